@@ -1,0 +1,129 @@
+// The chart state: everything the program's units share about the one chart being worked on.
+// Arrays keep the program's numbering (slot 0 unused where numbering starts at 1), so that
+// chart.point_longitude[10] is the Moon and chart.house_cusp[4] the ascendant (1st house).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zenqaro {
+
+// Point numbers.
+enum Point : int {
+  SUN = 1, MERCURY = 2, VENUS = 3, MARS = 4, JUPITER = 5, SATURN = 6, URANUS = 7,
+  NEPTUNE = 8, PLUTO = 9, MOON = 10, NORTH_NODE = 11, SOUTH_NODE = 12, PART_OF_FORTUNE = 13,
+  ASCENDANT_POINT = 14, MIDHEAVEN_POINT = 15
+};
+
+constexpr int kPointSlots = 16;   // 0..15
+constexpr int kHouseSlots = 14;   // 0..13
+constexpr int kOptionSlots = 31;  // 1..30 used
+constexpr int kTableSlots = 295;  // sunrise/sunset 1..294
+constexpr int kDayBreakSlots = 43;  // 1..42
+
+// Slot k (from 1) of a fixed-width name table: the `width` characters starting at
+// width*(k-1); shorter when the table ends sooner (the last weekday has 7 characters).
+std::string_view table_slot(std::string_view table, int k, int width);
+
+// The fixed-width tables, exactly as the program has always held them.
+inline constexpr std::string_view kPointNames =
+    "SUN       MERCURY   VENUS     MARS      JUPITER   SATURN    URANUS    NEPTUNE   "
+    "PLUTO     MOON      NORTH NODESOUTH NODEPART OF F.ASCENDANT MIDHEAVEN ";
+inline constexpr std::string_view kSignNames = "ARITAUGEMCANLEOVIRLIBSCOSAGCAPAQUPIS";
+inline constexpr std::string_view kHouseNames =
+    "10TH11TH12TH 1ST 2ND 3RD 4TH 5TH 6TH 7TH 8TH 9TH    ";
+inline constexpr std::string_view kAspectNames =
+    "        CONJUNCTSEXTILE SQUARE  TRINE   OPPOSITE";
+inline constexpr std::string_view kWeekdayNames =
+    "WEDNESDAYTHURSDAY FRIDAY   SATURDAY SUNDAY   MONDAY   TUESDAY";
+
+// Day number of a Wednesday, from which weekday_index counts.
+constexpr double kWednesdayDayNumber = 2411369;
+// The astronomical unit in kilometres.
+constexpr double kAstronomicalUnit = 149597870;
+
+struct ChartState {
+  // Name tables (built by reset, never changed).
+  std::string point_names, sign_names, house_names, aspect_names, weekday_names;
+  std::string_view point_name(int k) const { return table_slot(point_names, k, 10); }
+  std::string_view sign_name(int k) const { return table_slot(sign_names, k, 3); }
+  std::string_view house_name(int k) const { return table_slot(house_names, k, 4); }
+  std::string_view aspect_name(int k) const { return table_slot(aspect_names, k, 8); }
+  std::string_view weekday_name(int k) const { return table_slot(weekday_names, k, 9); }
+
+  // Computed per-point and per-house data.
+  std::array<double, kPointSlots> point_longitude{};
+  std::array<double, kPointSlots> next_day_longitude{};
+  std::array<double, kHouseSlots> house_cusp{};   // slot order of house_names
+  std::string retrograde_marks;                   // 15 characters, character i for point i
+  std::string house_text;                         // 15 slots of 10
+  std::string house_text_orb;                     // same, with the cusp allowance of option 22
+  std::array<double, kPointSlots> point_score{};
+  std::array<double, 11> dignity_flag{};          // planets 1..10
+  std::array<std::string, kPointSlots> point_label{};
+
+  // Slot i (from 1) of the house texts.
+  std::string_view house_text_slot(int i) const { return table_slot(house_text, i, 10); }
+  std::string_view house_text_orb_slot(int i) const { return table_slot(house_text_orb, i, 10); }
+  // Character i (from 1) of retrograde_marks.
+  char retrograde_mark(int i) const { return retrograde_marks[static_cast<size_t>(i - 1)]; }
+
+  // Values computed by the ephemeris.
+  double weekday_index = 0;
+  double ascendant = 0;
+  double mean_node = 0;
+  double true_node = 0;
+  std::string sidereal_time_text;
+
+  // Start-up data tables.
+  std::array<double, kTableSlots> sunrise_table{};
+  std::array<double, kTableSlots> sunset_table{};
+  std::array<int16_t, kDayBreakSlots> day_breaks{};
+  std::array<int16_t, 13> month_length{};
+
+  // Chart fields (the chart-entry dialog).
+  std::string question_text;
+  std::string date_text;
+  double chart_day = 0, chart_month = 0, chart_year = 0, day_of_year = 0;
+  double local_time = 0;
+  std::string local_meridiem;
+  double time_zone = 0;
+  double gmt_time = 0;
+  std::string gmt_meridiem;
+  double gmt_day_fraction = 0;
+  double longitude_ddmm = 0, longitude_degrees = 0;
+  std::string longitude_side;
+  double latitude_entry = 0, latitude_ddmm = 0, latitude_degrees = 0;
+  std::string latitude_side;
+  double latitude_whole = 0;
+  std::string house_system;
+
+  // Display and output fields.
+  double adapter_mode = 0;
+  double output_device = 0;
+  std::string output_route;
+  std::string report_file_name;
+  double column_step = 0;
+  double io_error_flag = 0;
+  std::array<double, kOptionSlots> options{};
+  double glyphs_ready = 0;
+  std::string wheel_question;
+
+  // Work array of the house computation: cusp of house n (1..12) in house order.
+  std::array<double, kHouseSlots> cusp_by_house{};
+
+  // Option n (1..30).
+  double option(int n) const { return options[static_cast<size_t>(n)]; }
+};
+
+// Empty the whole state and initialise the name tables, texts and start-up data tables.
+// Option defaults and OPTIONS.FIL are loaded by the start-up sequence (load_options), which
+// needs the screen for its messages.
+void reset(ChartState& chart);
+
+// The start-up data tables (sunrise, sunset, day breaks, month lengths).
+void load_data_tables(ChartState& chart);
+
+}  // namespace zenqaro

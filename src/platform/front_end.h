@@ -1,0 +1,28 @@
+// A front end shows the TextScreen to the user and delivers key bytes. Extended keys arrive as
+// a zero byte followed by a second byte (F1 = 0 then ';'); Enter is 13.
+#pragma once
+
+#include <optional>
+
+#include "platform/text_screen.h"
+
+namespace zenqaro {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows the screen and waits for one key byte. Throws ProgramBreak on CTRL-BREAK or when
+  // the input has ended.
+  virtual int wait_byte(const TextScreen& screen) = 0;
+  // A key byte if one is waiting, without waiting.
+  virtual std::optional<int> poll_byte(const TextScreen& screen) = 0;
+  // Shows the current screen (at the end of the run, and for the bell).
+  virtual void show(const TextScreen& screen) = 0;
+  // Hands the terminal to another program (the shell) and takes it back.
+  virtual void suspend() {}
+  virtual void resume() {}
+  // Line reads: a headless front end reads a line up to LF as one piece.
+  virtual bool line_mode() const { return false; }
+};
+
+}  // namespace zenqaro

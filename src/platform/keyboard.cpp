@@ -1,0 +1,102 @@
+#include "platform/keyboard.h"
+
+#include "platform/number_text.h"
+
+namespace zenqaro {
+
+int Keyboard::read_byte() { return front_.wait_byte(screen_); }
+
+std::string Keyboard::read_key() {
+  const int b = read_byte();
+  std::string key(1, static_cast<char>(b));
+  if (b == 0) key += static_cast<char>(read_byte());
+  return key;
+}
+
+int Keyboard::read_key_value() {
+  const std::string key = read_key();
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+  return 0;
+}
+
+std::optional<std::string> Keyboard::poll_key() {
+  const auto b = front_.poll_byte(screen_);
+  if (!b) return std::nullopt;
+  std::string key(1, static_cast<char>(*b));
+  if (*b == 0) key += static_cast<char>(read_byte());
+  return key;
+}
+
+std::string Keyboard::read_line() {
+  screen_.write("? ");
+  std::string line;
+  for (;;) {
+    const int b = read_byte();
+    if (b == 10) break;
+    if (b == 13) {
+      if (front_.line_mode()) continue;  // scripted input: CR before LF is dropped
+      break;
+    }
+    if (b == 0) {
+      read_byte();  // an extended key has no place in a typed line
+      continue;
+    }
+    if (b == 8 || b == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen_.backspace();
+      }
+      continue;
+    }
+    if (b < 32) continue;
+    line += static_cast<char>(b);
+    screen_.write(std::string(1, static_cast<char>(b)));
+  }
+  screen_.new_line();
+  return line;
+}
+
+std::optional<std::string> single_field(const std::string& reply) {
+  const size_t first = reply.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  const size_t last = reply.find_last_not_of(' ');
+  const std::string s = reply.substr(first, last - first + 1);
+  if (s[0] == '"') {
+    const size_t close = s.find('"', 1);
+    if (close == std::string::npos) return s.substr(1);  // the line's end closes the quote
+    if (s.find_first_not_of(' ', close + 1) != std::string::npos) return std::nullopt;
+    return s.substr(1, close - 1);
+  }
+  if (s.find(',') != std::string::npos) return std::nullopt;
+  return s;
+}
+
+std::optional<double> numeric_reply(const std::string& reply) {
+  const auto field = single_field(reply);
+  if (!field) return std::nullopt;
+  if (field->find_first_not_of(' ') == std::string::npos) return 0.0;
+  const NumberRead r = read_number_prefix(*field);
+  if (!r.found) return std::nullopt;
+  if (field->find_first_not_of(' ', r.length) != std::string::npos) return std::nullopt;
+  return r.value;
+}
+
+void Keyboard::redo_from_start() { screen_.write_line("Redo from start"); }
+
+std::string Keyboard::read_field() {
+  for (;;) {
+    const auto field = single_field(read_line());
+    if (field) return *field;
+    redo_from_start();
+  }
+}
+
+double Keyboard::read_number() {
+  for (;;) {
+    const auto value = numeric_reply(read_line());
+    if (value) return *value;
+    redo_from_start();
+  }
+}
+
+}  // namespace zenqaro

@@ -1,0 +1,56 @@
+// The keyboard of the stand-in PC: single keys without echo, typed lines after "? " with echo,
+// and the console's reply rules for one field and for numbers.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/front_end.h"
+#include "platform/text_screen.h"
+
+namespace zenqaro {
+
+class Keyboard {
+ public:
+  Keyboard(TextScreen& screen, FrontEnd& front_end) : screen_(screen), front_(front_end) {}
+
+  // One key byte without echo (an extended key gives 0, then its second byte).
+  int read_byte();
+  // One key without echo, as its text: one character, or two for an extended key.
+  std::string read_key();
+  // One key without echo and its numeric value: a digit key gives its digit, any other key 0.
+  int read_key_value();
+  // A key if one is waiting (extended keys as two characters), without waiting.
+  std::optional<std::string> poll_key();
+  // Sounds the bell, then waits for one key; the key is discarded.
+  void wait_for_key() {
+    screen_.bell();
+    read_key();
+  }
+
+  // Writes "? " and reads one typed line with echo, ended by RETURN; the line is ended on the
+  // screen afterwards. The text is returned as typed.
+  std::string read_line();
+  // A typed reply of one field: blanks around it dropped, double quotes around it removed;
+  // a comma outside double quotes makes the console write "Redo from start" and ask again.
+  std::string read_field();
+  // A typed numeric reply: an empty reply reads 0; anything that is not one number gives
+  // "Redo from start" and the question is asked again.
+  double read_number();
+
+  TextScreen& screen() { return screen_; }
+  FrontEnd& front_end() { return front_; }
+
+ private:
+  void redo_from_start();
+  TextScreen& screen_;
+  FrontEnd& front_;
+};
+
+// Splits a reply by the console's rules: returns the single field, or nothing when the reply
+// holds more than one field (a comma outside double quotes) or a bad quote.
+std::optional<std::string> single_field(const std::string& reply);
+// A reply that is exactly one number (blanks allowed); an empty reply is 0.
+std::optional<double> numeric_reply(const std::string& reply);
+
+}  // namespace zenqaro

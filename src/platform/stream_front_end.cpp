@@ -1,0 +1,26 @@
+#include "platform/stream_front_end.h"
+
+#include "platform/errors.h"
+
+namespace zenqaro {
+
+void StreamFrontEnd::show(const TextScreen& screen) {
+  if (!screens_ || screen.revision() == shown_revision_) return;
+  shown_revision_ = screen.revision();
+  *screens_ << "+" << std::string(TextScreen::kColumns, '-') << "+\n" << screen.text();
+  screens_->flush();
+}
+
+int StreamFrontEnd::wait_byte(const TextScreen& screen) {
+  show(screen);
+  const int b = keys_.get();
+  if (b == std::char_traits<char>::eof() || b == 3) throw ProgramBreak{};
+  return b & 0xFF;
+}
+
+std::optional<int> StreamFrontEnd::poll_byte(const TextScreen& screen) {
+  // Scripted keys are always waiting; the end of the input is CTRL-BREAK.
+  return wait_byte(screen);
+}
+
+}  // namespace zenqaro

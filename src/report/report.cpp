@@ -1,0 +1,40 @@
+#include "report/report.h"
+
+#include "control/basic_math.h"
+
+namespace zenqaro {
+
+double precession_since_1990(double year) { return (year - 1990) * sp(50.23) / 3600; }
+
+void Report::pause() {
+  if (on_paper()) return;
+  keys.wait_for_key();
+}
+
+void Report::write_ruler(std::string_view name, bool own, int normal_colour) {
+  if (own) colour(14);
+  out.write(name);
+  if (own && on_paper()) out.write("*");
+  colour(normal_colour);
+}
+
+void Report::write_position(double w) {
+  const SignPosition p = split_longitude(w);
+  out.write_picture("##", p.degree);
+  out.write(" ");
+  out.write(chart.sign_name(p.sign));
+  out.write(" ");
+  out.write_picture("##", p.minute);
+}
+
+void Report::next_print_zone() {
+  const int c = out.column();
+  const int next = ((c - 1) / 14 + 1) * 14 + 1;
+  if (next + 14 > line_width() + 1) {
+    out.end_line();
+  } else {
+    out.tab(next);
+  }
+}
+
+}  // namespace zenqaro

@@ -1,0 +1,48 @@
+// The report's working context and the operations every report section shares: the channel's
+// writes, console colours, the pause, own-dignity marking, positions and print zones.
+#pragma once
+
+#include <string_view>
+
+#include "control/chart_state.h"
+#include "platform/keyboard.h"
+#include "platform/output_channel.h"
+#include "platform/text_screen.h"
+
+namespace zenqaro {
+
+struct Report {
+  ChartState& chart;
+  OutputChannel& out;
+  TextScreen& screen;
+  Keyboard& keys;
+  // (year of the chart - 1990) * 50.23 / 3600, set at the start of section 1.
+  double precession_correction = 0;
+
+  // True while the report goes to the printer or a disk file.
+  bool on_paper() const { return chart.output_device == 1; }
+  // Colour changes act on the screen only; paper and files never get colour bytes.
+  void colour(int c) { screen.set_colour(c); }
+  // Monochrome displays (adapter modes 0 and 3).
+  bool monochrome() const { return chart.adapter_mode == 0 || chart.adapter_mode == 3; }
+  // The pause between sections: on the console the bell and one key; never on paper.
+  void pause();
+
+  // A ruler's name in a cell: colour 14 on the console when it is the row's own planet; on
+  // paper the name is followed by "*" instead. Afterwards the colour is `normal_colour`.
+  void write_ruler(std::string_view name, bool own, int normal_colour);
+
+  // A longitude as "dd SSS mm": the degree with "##", a blank, the sign, a blank, the minute
+  // with "##". Nothing ends the line.
+  void write_position(double w);
+
+  // Moves to the next print zone (every 14 columns); when that zone and 14 columns after its
+  // start would not fit on the line (80 on the console, 132 on paper) the line is ended instead.
+  void next_print_zone();
+  int line_width() const { return out.is_console() ? 80 : 132; }
+};
+
+// Precession since 1990 in degrees: (year - 1990) * 50.23 / 3600.
+double precession_since_1990(double year);
+
+}  // namespace zenqaro
