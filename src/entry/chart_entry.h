@@ -1,0 +1,15 @@
+// The chart-entry dialog: collects, checks and corrects the chart data and derives the
+// Greenwich time.
+#pragma once
+
+#include "control/chart_state.h"
+#include "platform/devices.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+namespace zenqaro {
+
+// Runs the dialog until the user accepts the data; leaves every chart field valid.
+void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, const Clock& clock);
+
+}  // namespace zenqaro
