@@ -47,6 +47,8 @@ void TextScreen::locate(int row, int column) {
 }
 
 void TextScreen::scroll_window() {
+  scrolled_.push_back(row_text(top_));
+  if (scrolled_.size() > kScrollback) scrolled_.pop_front();
   for (int r = top_; r < bottom_; ++r)
     cells_[static_cast<size_t>(r - 1)] = cells_[static_cast<size_t>(r)];
   for (auto& c : cells_[static_cast<size_t>(bottom_ - 1)]) c = Cell{' ', colour_};

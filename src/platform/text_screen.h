@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,10 @@ class TextScreen {
   std::string row_text(int row) const;
   // The whole screen as 25 lines with trailing blanks removed.
   std::string text() const;
+  // The rows that scrolled off the top of a window, oldest first (at most kScrollback), so
+  // that tests and transcripts can read what the screen showed before it moved on.
+  static constexpr size_t kScrollback = 500;
+  const std::deque<std::string>& scrolled_rows() const { return scrolled_; }
   // Counts every change, so that front ends redraw only when something changed.
   uint64_t revision() const { return revision_; }
 
@@ -75,6 +80,7 @@ class TextScreen {
   uint8_t colour_ = 7;
   int bells_ = 0;
   uint64_t revision_ = 0;
+  std::deque<std::string> scrolled_;
 };
 
 }  // namespace zenqaro
