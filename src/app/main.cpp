@@ -1,1 +1,66 @@
-int main() { return 0; }
+// zenqaro: casts the horary chart of the moment a question was asked and serves its menu.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "control/program.h"
+#include "platform/errors.h"
+#include "platform/stream_front_end.h"
+#include "platform/terminal_front_end.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zenqaro\n"
+    "Casts the horary chart of the moment a question was asked and serves the menu:\n"
+    "chartwheel, horary report on the screen, the printer or a disk file.\n"
+    "\n"
+    "The program takes no arguments; its settings are the file OPTIONS.FIL in the current\n"
+    "directory. The stand-in PC is configured by the environment:\n"
+    "  ZENQARO_ADAPTER  display adapter: ega (default), hercules, cga, none\n"
+    "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
+    "                   (default: LPT1.PRN in the current directory, appended)\n"
+    "  ZENQARO_SCREENS  folder where graphics screens are saved\n"
+    "  ZENQARO_CLOCK    a fixed time of day HH:MM:SS\n"
+    "When standard input is not a terminal the program runs headless: keys come from\n"
+    "standard input and every screen is written to standard output as text.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zenqaro;
+  if (argc > 1) {
+    if (std::strcmp(argv[1], "--help") == 0) {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+      std::cout << "zenqaro 2.02\n";
+      return 0;
+    }
+    std::cerr << "zenqaro: takes no arguments (see zenqaro --help)\n";
+    return 2;
+  }
+
+  const PlatformSettings settings = PlatformSettings::from_environment();
+  const std::unique_ptr<Clock> clock = make_clock(settings);
+  TextScreen screen;
+  std::unique_ptr<FrontEnd> front_end;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    front_end = std::make_unique<TerminalFrontEnd>();
+  } else {
+    front_end = std::make_unique<StreamFrontEnd>(std::cin, &std::cout);
+  }
+  Keyboard keys(screen, *front_end);
+  Machine machine{screen, keys, *front_end, *clock, settings};
+  try {
+    run_program(machine);
+  } catch (const ProgramBreak&) {
+    // CTRL-BREAK: the program ends at once.
+  }
+  front_end->show(screen);
+  return 0;
+}

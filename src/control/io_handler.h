@@ -1,0 +1,17 @@
+// The I/O handler of the printer and disk-file routes and its message table.
+#pragma once
+
+#include <string_view>
+
+#include "control/chart_state.h"
+#include "platform/text_screen.h"
+
+namespace zenqaro {
+
+// The message of a condition code, or empty when the code has no line of its own.
+std::string_view io_error_message(int code);
+
+// An empty line, the condition's message (when it has one), "Try again.", and the flag set.
+void report_io_error(ChartState& chart, TextScreen& screen, int code);
+
+}  // namespace zenqaro

@@ -1,0 +1,139 @@
+#include "control/program.h"
+
+#include "control/options.h"
+#include "entry/chart_entry.h"
+#include "ephemeris/chart_steps.h"
+
+namespace zenqaro {
+
+void show_title_screen(TextScreen& screen) {
+  struct Line {
+    int row, column, colour;
+    const char* text;
+  };
+  static constexpr Line kTitle[] = {
+      {2, 22, 12, "*************************************"},
+      {3, 32, 14, "THE ZENQARO"},
+      {5, 34, 15, "Version  2.02"},
+      {6, 22, 12, "*************************************"},
+      {8, 14, 11, "'DOING THE CALCULATING SO YOU CAN DO THE DELINEATING'"},
+      {23, 28, 10, "Press any key to continue"},
+      {24, 11, 28, "Press <CTRL-BREAK> at any time to stop and exit the program"},
+  };
+  screen.clear_screen();
+  for (const Line& line : kTitle) {
+    screen.locate(line.row, line.column);
+    screen.set_colour(line.colour);
+    screen.write(line.text);
+  }
+}
+
+double probe_graphics_adapter(const PlatformSettings&) {
+  // No graphics screen is offered yet: every mode switch is refused, so the probe ends with 0
+  // and the chartwheel item only beeps.
+  return 0;
+}
+
+namespace {
+
+// The computing screen's one-line note when the chosen house system has no cusps here.
+void note_house_fallback(TextScreen& screen, const std::string& chosen) {
+  const char* name = chosen == "K" ? "Koch" : "Placidus";
+  screen.locate(15, 1);
+  screen.set_colour(14);
+  screen.write_line(std::string(name) +
+                    " houses are undefined at this latitude; Regiomontanus houses are used.");
+}
+
+void compute_chart(ChartState& chart, TextScreen& screen) {
+  const std::string chosen = chart.house_system;
+  compute_calendar(chart);
+  compute_angles(chart);
+  if (compute_house_cusps(chart)) note_house_fallback(screen, chosen);
+  compute_chart_points(chart);
+  place_points_in_houses(chart);
+}
+
+}  // namespace
+
+void start_chart(ChartState& chart, Machine& machine) {
+  TextScreen& screen = machine.screen;
+  reset(chart);
+  screen.set_text_mode();
+  screen.set_colour(14);
+  screen.write_line();
+  load_options(chart, screen, machine.keys);
+  show_title_screen(screen);
+  machine.keys.wait_for_key();
+  screen.set_colour(14);
+  run_chart_entry(chart, screen, machine.keys, machine.clock);
+  compute_chart(chart, screen);
+  screen.set_window(1, TextScreen::kRows);
+  chart.adapter_mode = probe_graphics_adapter(machine.settings);
+}
+
+namespace {
+
+void show_menu(TextScreen& screen) {
+  screen.set_text_mode();
+  screen.locate(3, 32);
+  screen.set_colour(12);
+  screen.write_line("ZENQARO MENU");
+  screen.write_line();
+  screen.write_line();
+  screen.set_colour(14);
+  screen.write_line("Please select from the following item numbers:");
+  screen.set_colour(11);
+  screen.write_line();
+  screen.write_line("1. Display chartwheel on screen (must have graphics card).");
+  screen.write_line("2. Display horary data on screen.");
+  screen.write_line("3. Print horary data to printer (please have printer turned on).");
+  screen.write_line("4. Send horary data to a disk file.");
+  screen.write_line("5. Shell out to DOS to perform DOS functions or ???.");
+  screen.write_line("6. Go to beginning and start program for a new chart.");
+  screen.write_line("7. Exit Zenqaro.");
+}
+
+}  // namespace
+
+MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
+  for (;;) {
+    show_menu(machine.screen);
+    chart.column_step = 30;
+    switch (machine.keys.read_key_value()) {
+      case 1:
+        // The chartwheel needs a graphics screen; without one the item only beeps.
+        machine.screen.bell();
+        break;
+      case 2: run_screen_route(chart, machine); break;
+      case 3: run_printer_route(chart, machine); break;
+      case 4: run_disk_route(chart, machine); break;
+      case 5: run_shell_item(machine); break;
+      case 6: return MenuOutcome::kNewChart;
+      case 7: machine.screen.set_colour(14); return MenuOutcome::kExit;
+      default: machine.screen.bell();
+    }
+  }
+}
+
+void run_shell_item(Machine& machine) {
+  TextScreen& screen = machine.screen;
+  screen.write_line();
+  screen.write_line("Type 'EXIT', <RETURN> to go back to Zenqaro.");
+  machine.front_end.show(screen);
+  if (!run_shell(machine.front_end)) {
+    screen.write_line("The command interpreter could not be started.");
+    screen.write_line("Hit any key when ready to continue.");
+    machine.keys.read_key();
+  }
+}
+
+void run_program(Machine& machine) {
+  for (;;) {
+    ChartState chart;
+    start_chart(chart, machine);
+    if (serve_menu(chart, machine) == MenuOutcome::kExit) return;
+  }
+}
+
+}  // namespace zenqaro

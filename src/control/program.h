@@ -1,0 +1,48 @@
+// The program's main sequence: start-up, title screen, dialog, chart computation, adapter probe
+// and the main menu with its output routes.
+#pragma once
+
+#include <string>
+
+#include "control/chart_state.h"
+#include "platform/devices.h"
+#include "platform/front_end.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+namespace zenqaro {
+
+// The stand-in PC the program runs on.
+struct Machine {
+  TextScreen& screen;
+  Keyboard& keys;
+  FrontEnd& front_end;
+  const Clock& clock;
+  PlatformSettings settings;
+};
+
+// Runs the program until the user leaves it (menu item 7). CTRL-BREAK ends it by ProgramBreak.
+void run_program(Machine& machine);
+
+enum class MenuOutcome { kExit, kNewChart };
+
+// Builds one chart: reset, options file, title screen, dialog, the chart steps, adapter probe.
+void start_chart(ChartState& chart, Machine& machine);
+// Serves the main menu for the chart until the user leaves or asks for a new chart.
+MenuOutcome serve_menu(ChartState& chart, Machine& machine);
+
+void show_title_screen(TextScreen& screen);
+// The graphics class the display supports: 3, 9, 2, or 0 for none.
+double probe_graphics_adapter(const PlatformSettings& settings);
+
+// The directory part of a typed file name: up to and including its last "/", "\" or ":".
+std::string path_prefix(const std::string& name);
+
+// The three output routes of the menu.
+void run_screen_route(ChartState& chart, Machine& machine);
+void run_printer_route(ChartState& chart, Machine& machine);
+void run_disk_route(ChartState& chart, Machine& machine);
+// Item 5: the command interpreter.
+void run_shell_item(Machine& machine);
+
+}  // namespace zenqaro

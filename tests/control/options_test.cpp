@@ -1,0 +1,95 @@
+#include "control/options.h"
+
+#include <gtest/gtest.h>
+
+#include "support/machine_fixture.h"
+
+namespace zenqaro {
+namespace {
+
+using testing::TempDir;
+using testing::TestMachine;
+using testing::write_file;
+
+struct OptionsRun {
+  ChartState chart;
+  int messages = 0;
+};
+
+// Loads the options from `contents` (or from a missing file) with enough keys for the messages.
+OptionsRun load(const std::string* contents) {
+  TempDir dir;
+  const std::string path = dir.file("OPTIONS.FIL");
+  if (contents) write_file(path, *contents);
+  TestMachine m(std::string(40, 'x'));
+  OptionsRun run;
+  reset(run.chart);
+  load_options(run.chart, m.screen, m.keys, path);
+  run.messages = m.screen.bell_count();
+  if (run.messages > 0) {
+    EXPECT_EQ(m.screen.row_text(12).substr(18, 41), "ERROR with options file named OPTIONS.FIL");
+    EXPECT_EQ(m.screen.cell(12, 19).colour, 28);
+    EXPECT_EQ(m.screen.row_text(14).substr(11, 56),
+              "Program will use default values for all option settings.");
+    EXPECT_EQ(m.screen.cell(14, 12).colour, 11);
+    EXPECT_EQ(m.screen.row_text(20).substr(11, 56),
+              "Press any key when you have acknowledged this condition.");
+    EXPECT_EQ(m.screen.cell(20, 12).colour, 14);
+  }
+  EXPECT_EQ(run.chart.io_error_flag, 0);
+  return run;
+}
+
+TEST(Options, MissingFileShowsTheMessageOnceAndKeepsTheDefaults) {
+  const OptionsRun run = load(nullptr);
+  EXPECT_EQ(run.messages, 1);
+  const double expected[31] = {0,  0, 8.5, 0,   8.5, 6.25, 3.5, 4,   3.75, 6,  5,
+                               3,  3, 3,   64,  76,  65,   12,  18,  15,   77, 0,
+                               5,  5, -99, -99, -99, -99,  75,  0,   0};
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(run.chart.option(n), expected[n]) << "option " << n;
+}
+
+TEST(Options, LinesSetTheirOptionsFromTheFirstSevenCharacters) {
+  struct Case {
+    std::string file;
+    int option;
+    double value;
+  };
+  const Case cases[] = {
+      {"1\r\n", 1, 1},                            // the true node; the rest stay at defaults
+      {"1\r\n", 2, 8.5},
+      {"0\r\n5.5    this comment is ignored\r\n", 2, 5.5},
+      {"0\r\n\r\n", 2, 0},                        // an empty line sets its option to 0
+      {"0\r\n1234567.9\r\n", 2, 1234567},         // only seven characters count
+      {"0\r\n 8 . 5\r\n", 2, 8.5},                // blanks are ignored anywhere
+      {"0\r\nabc\r\n", 2, 0},                     // no number at all gives 0
+      {"0\n7\n", 2, 7},                           // LF line ends are read too
+  };
+  for (const Case& c : cases) {
+    const OptionsRun run = load(&c.file);
+    EXPECT_EQ(run.messages, 0) << c.file;
+    EXPECT_EQ(run.chart.option(c.option), c.value) << c.file;
+  }
+}
+
+TEST(Options, TimeZonePresetLines) {
+  std::string file;
+  for (int n = 1; n <= 23; ++n) file += "0\r\n";
+  const std::string east_file = file + "-1\r\n";
+  const OptionsRun east = load(&east_file);
+  EXPECT_EQ(east.chart.option(24), -1);
+  const std::string ask_file = file + "-99\r\n";
+  const OptionsRun ask = load(&ask_file);
+  EXPECT_EQ(ask.chart.option(24), -99);
+}
+
+TEST(Options, ThirtyOneLinesGiveOneMessageAndUseTheFirstThirty) {
+  std::string file;
+  for (int n = 1; n <= 31; ++n) file += std::to_string(n) + "\r\n";
+  const OptionsRun run = load(&file);
+  EXPECT_EQ(run.messages, 1);
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(run.chart.option(n), n);
+}
+
+}  // namespace
+}  // namespace zenqaro
