@@ -1,0 +1,19 @@
+// Antiscia: each point's mirror image across the Cancer-Capricorn axis (the antiscion) and the
+// point opposite it (the contrantiscion).
+#pragma once
+
+namespace zenqaro {
+
+// The sign that mirrors sign s (1..12) across the solstice axis: Aries-Virgo, Taurus-Leo,
+// Gemini-Cancer, Libra-Pisces, Scorpio-Aquarius, Sagittarius-Capricorn.
+int mirror_sign(int sign);
+
+// The antiscion of a longitude, 0 <= result < 360.
+double antiscion(double longitude);
+// The point opposite the antiscion, 0 <= result < 360.
+double contrantiscion(double longitude);
+
+// The separation of two longitudes folded into 0..180.
+double folded_separation(double a, double b);
+
+}  // namespace zenqaro
