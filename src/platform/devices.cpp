@@ -1,16 +1,434 @@
-// Placeholder until the devices land.
+// The stand-in PC's devices on Linux: disk files through plain system calls, the printer as a
+// file, a device or a pipe to a command, the user's shell, and the clock.
 #include "platform/devices.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "platform/errors.h"
+
+extern char** environ;
+
 namespace zenqaro {
-PlatformSettings PlatformSettings::from_environment() { return {}; }
-std::unique_ptr<ByteSink> create_file(const std::string&) { throw IoError(53); }
-void rename_no_replace(const std::string&, const std::string&) { throw IoError(58); }
-struct LineReader::Impl {};
-LineReader::LineReader(const std::string&) { throw IoError(53); }
+
+namespace {
+
+constexpr int kDiskFull = 61;
+constexpr int kFileNotFound = 53;
+constexpr int kPrinterFault = 25;
+
+const char* const kPrinterMessage = "Printer not turned on";
+
+// The error of the last failed system call, as the message table's code.
+IoError io_error_from_errno(int err, const std::string& what) {
+  return IoError(error_code_from_errno(err), what + ": " + std::strerror(err));
+}
+
+void close_quietly(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+// Waits for a child, retrying when a signal interrupts the wait.
+int wait_for_child(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+// A disk file opened for output. Every write goes straight to the file, so that each failing
+// write is noticed (and reported) at once.
+class FileSink : public ByteSink {
+ public:
+  FileSink(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~FileSink() override { close_quietly(fd_); }
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  void write(std::string_view bytes) override {
+    if (fd_ < 0) throw IoError(52, "file is closed: " + path_);
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw io_error_from_errno(errno, "cannot write " + path_);
+      // A regular file takes a whole write unless the disk has run out of room.
+      if (static_cast<size_t>(n) < bytes.size()) throw IoError(kDiskFull, "disk full: " + path_);
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+
+  void close() override {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) throw io_error_from_errno(errno, "cannot close " + path_);
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// Writes every byte to a printer file, device or pipe; any failure is the printer's fault.
+void write_to_printer(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw IoError(kPrinterFault, kPrinterMessage);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// The printer as a file or a device, opened for appending.
+class PrinterFileSink : public ByteSink {
+ public:
+  explicit PrinterFileSink(int fd) : fd_(fd) {}
+  ~PrinterFileSink() override { close_quietly(fd_); }
+  PrinterFileSink(const PrinterFileSink&) = delete;
+  PrinterFileSink& operator=(const PrinterFileSink&) = delete;
+
+  void write(std::string_view bytes) override {
+    if (fd_ < 0) throw IoError(kPrinterFault, kPrinterMessage);
+    write_to_printer(fd_, bytes);
+  }
+  void close() override {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) throw IoError(kPrinterFault, kPrinterMessage);
+  }
+
+ private:
+  int fd_;
+};
+
+// The printer as a pipe to a spooler command run by /bin/sh. A command that has gone away
+// (EPIPE) or that ends with a failure status is the printer's fault.
+class PrinterPipeSink : public ByteSink {
+ public:
+  PrinterPipeSink(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+  ~PrinterPipeSink() override {
+    try {
+      close();
+    } catch (const IoError&) {
+      // Closing at the end of a failed route: the failure has been reported already.
+    }
+  }
+  PrinterPipeSink(const PrinterPipeSink&) = delete;
+  PrinterPipeSink& operator=(const PrinterPipeSink&) = delete;
+
+  void write(std::string_view bytes) override {
+    if (fd_ < 0) throw IoError(kPrinterFault, kPrinterMessage);
+    write_to_printer(fd_, bytes);
+  }
+  void close() override {
+    if (pid_ < 0) return;
+    close_quietly(fd_);
+    fd_ = -1;
+    const int status = wait_for_child(pid_);
+    pid_ = -1;
+    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      throw IoError(kPrinterFault, kPrinterMessage);
+  }
+
+ private:
+  int fd_;
+  pid_t pid_;
+};
+
+// Spawn attributes for a child that must start with the ordinary signal dispositions, whatever
+// this program ignores (SIGPIPE for the printer, SIGINT and SIGQUIT while a shell runs).
+class ChildSignals {
+ public:
+  ChildSignals() {
+    posix_spawnattr_init(&attr_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+      sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr_, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr_, &none);
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~ChildSignals() { posix_spawnattr_destroy(&attr_); }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+  const posix_spawnattr_t* get() const { return &attr_; }
+
+ private:
+  posix_spawnattr_t attr_;
+};
+
+class FileActions {
+ public:
+  FileActions() { posix_spawn_file_actions_init(&actions_); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+  posix_spawn_file_actions_t* get() { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+std::unique_ptr<ByteSink> open_printer_pipe(const std::string& command) {
+  // A printer command that has died must show up as a failed write, not end this program.
+  ::signal(SIGPIPE, SIG_IGN);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(kPrinterFault, kPrinterMessage);
+  // The spooler reads the pipe; what it writes itself must not disturb the console.
+  FileActions actions;
+  posix_spawn_file_actions_adddup2(actions.get(), fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  ChildSignals signals;
+  std::string shell = "/bin/sh", dash_c = "-c", text = command;
+  char* argv[] = {shell.data(), dash_c.data(), text.data(), nullptr};
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, "/bin/sh", actions.get(), signals.get(), argv, environ);
+  ::close(fds[0]);
+  if (rc != 0) {
+    ::close(fds[1]);
+    throw IoError(kPrinterFault, kPrinterMessage);
+  }
+  return std::make_unique<PrinterPipeSink>(fds[1], pid);
+}
+
+std::unique_ptr<ByteSink> open_printer_path(const std::string& path) {
+  ::signal(SIGPIPE, SIG_IGN);  // a FIFO whose reader has gone fails the write instead
+  // Without O_NONBLOCK a FIFO with no reader would hang the program here; with it the open
+  // fails at once (ENXIO), which is a printer that is not turned on.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                        0666);
+  if (fd < 0) throw IoError(kPrinterFault, kPrinterMessage);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw IoError(kPrinterFault, kPrinterMessage);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    throw IoError(kPrinterFault, kPrinterMessage);
+  }
+  return std::make_unique<PrinterFileSink>(fd);
+}
+
+std::string lower_case(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The system's local time of day, the seconds rounded to the nearest second.
+class SystemClock : public Clock {
+ public:
+  TimeOfDay now() const override {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    time_t seconds = ts.tv_sec + (ts.tv_nsec >= 500'000'000 ? 1 : 0);
+    tm local{};
+    ::localtime_r(&seconds, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec};
+  }
+};
+
+}  // namespace
+
+std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  int parts[3];
+  for (int i = 0; i < 3; ++i) {
+    const char hi = text[static_cast<size_t>(i * 3)], lo = text[static_cast<size_t>(i * 3 + 1)];
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return std::nullopt;
+    parts[i] = (hi - '0') * 10 + (lo - '0');
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return TimeOfDay{parts[0], parts[1], parts[2]};
+}
+
+PlatformSettings PlatformSettings::from_lookup(
+    const std::function<std::optional<std::string>(const char*)>& lookup) {
+  PlatformSettings s;
+  auto value = [&](const char* name) -> std::optional<std::string> {
+    auto v = lookup(name);
+    if (v && v->empty()) return std::nullopt;  // an empty setting is no setting
+    return v;
+  };
+  if (auto adapter = value("ZENQARO_ADAPTER")) {
+    const std::string a = lower_case(*adapter);
+    if (a == "ega" || a == "hercules" || a == "cga" || a == "none")
+      s.adapter = a;
+    else
+      s.warnings.push_back("ZENQARO_ADAPTER=" + *adapter +
+                           " is not one of ega, hercules, cga, none; using ega");
+  }
+  if (auto printer = value("ZENQARO_PRINTER")) s.printer = *printer;
+  if (auto screens = value("ZENQARO_SCREENS")) s.screens = *screens;
+  if (auto clock = value("ZENQARO_CLOCK")) {
+    if (parse_time_of_day(*clock))
+      s.clock = *clock;
+    else
+      s.warnings.push_back("ZENQARO_CLOCK=" + *clock +
+                           " is not a time of day HH:MM:SS; using the system clock");
+  }
+  return s;
+}
+
+PlatformSettings PlatformSettings::from_environment() {
+  return from_lookup([](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+  });
+}
+
+std::unique_ptr<ByteSink> create_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) throw io_error_from_errno(errno, "cannot create " + path);
+  return std::make_unique<FileSink>(fd, path);
+}
+
+void rename_no_replace(const std::string& from, const std::string& to) {
+  // One system call that refuses an existing target: no window in which another program could
+  // create the target between a check and the rename.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  const int err = errno;
+  if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+    throw io_error_from_errno(err, "cannot rename " + from + " to " + to);
+  // A file system without RENAME_NOREPLACE: a hard link is refused atomically when the target
+  // exists, and then the old name goes.
+  if (::link(from.c_str(), to.c_str()) != 0)
+    throw io_error_from_errno(errno, "cannot rename " + from + " to " + to);
+  if (::unlink(from.c_str()) != 0) {
+    const int unlink_err = errno;
+    ::unlink(to.c_str());  // the file keeps its old name only
+    throw io_error_from_errno(unlink_err, "cannot rename " + from + " to " + to);
+  }
+}
+
+struct LineReader::Impl {
+  FILE* file = nullptr;
+  std::string path;
+  bool ended = false;
+  ~Impl() {
+    if (file) std::fclose(file);
+  }
+  // The next byte, or EOF; a read error is reported as the table's code.
+  int next() {
+    const int c = std::getc(file);
+    if (c == EOF && std::ferror(file)) throw io_error_from_errno(errno, "cannot read " + path);
+    // A DOS end-of-file mark ends the text, as the old console's file reading did.
+    if (c == 26) return EOF;
+    return c;
+  }
+  int peek() {
+    const int c = next();
+    if (c != EOF) std::ungetc(c, file);
+    return c;
+  }
+};
+
+LineReader::LineReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
+  impl_->path = path;
+  impl_->file = std::fopen(path.c_str(), "rbe");
+  struct stat st {};
+  if (impl_->file && (::fstat(::fileno(impl_->file), &st) != 0 || S_ISDIR(st.st_mode))) {
+    std::fclose(impl_->file);
+    impl_->file = nullptr;
+  }
+  if (!impl_->file) throw IoError(kFileNotFound, "cannot open " + path);
+}
+
 LineReader::~LineReader() = default;
-bool LineReader::at_end() { return true; }
-std::string LineReader::read_line() { return {}; }
-std::unique_ptr<ByteSink> open_printer(const PlatformSettings&) { throw IoError(25); }
-bool run_shell(FrontEnd&) { return false; }
-std::unique_ptr<Clock> make_clock(const PlatformSettings&) { return std::make_unique<FixedClock>(TimeOfDay{}); }
+
+bool LineReader::at_end() {
+  if (!impl_->ended && impl_->peek() == EOF) impl_->ended = true;
+  return impl_->ended;
+}
+
+std::string LineReader::read_line() {
+  std::string line;
+  if (at_end()) return line;
+  for (;;) {
+    const int c = impl_->next();
+    if (c == EOF) {
+      impl_->ended = true;
+      break;
+    }
+    if (c == '\n') break;
+    if (c == '\r') {
+      // CR LF is one line end; a CR alone ends the line as well.
+      if (impl_->peek() == '\n') impl_->next();
+      break;
+    }
+    line += static_cast<char>(c);
+  }
+  return line;
+}
+
+std::unique_ptr<ByteSink> open_printer(const PlatformSettings& settings) {
+  const std::string& target = settings.printer;
+  if (!target.empty() && target[0] == '|') {
+    const std::string command = target.substr(1);
+    if (command.find_first_not_of(' ') == std::string::npos)
+      throw IoError(kPrinterFault, kPrinterMessage);
+    return open_printer_pipe(command);
+  }
+  if (target.empty()) throw IoError(kPrinterFault, kPrinterMessage);
+  return open_printer_path(target);
+}
+
+bool run_shell(FrontEnd& front_end) {
+  const char* from_env = std::getenv("SHELL");
+  std::string shell = from_env && *from_env ? from_env : "/bin/sh";
+
+  FileActions actions;
+  // Scripted input belongs to this program: a shell started from a headless run reads nothing
+  // and returns at once instead of swallowing the answers meant for the menu.
+  if (!::isatty(STDIN_FILENO))
+    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ChildSignals signals;
+
+  // While the shell runs, CTRL-C and CTRL-\ belong to it, as with system().
+  struct sigaction ignore {}, old_int {}, old_quit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &old_int);
+  ::sigaction(SIGQUIT, &ignore, &old_quit);
+
+  front_end.suspend();
+  char* argv[] = {shell.data(), nullptr};
+  pid_t pid = -1;
+  // posix_spawnp reports a shell that cannot be executed as its result.
+  const int rc = ::posix_spawnp(&pid, shell.c_str(), actions.get(), signals.get(), argv, environ);
+  if (rc == 0) wait_for_child(pid);
+  front_end.resume();
+
+  ::sigaction(SIGINT, &old_int, nullptr);
+  ::sigaction(SIGQUIT, &old_quit, nullptr);
+  return rc == 0;
+}
+
+std::unique_ptr<Clock> make_clock(const PlatformSettings& settings) {
+  if (settings.clock) {
+    if (auto t = parse_time_of_day(*settings.clock)) return std::make_unique<FixedClock>(*t);
+  }
+  return std::make_unique<SystemClock>();
+}
+
 }  // namespace zenqaro

@@ -3,9 +3,12 @@
 // the program's message table.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/front_end.h"
 #include "platform/output_channel.h"
@@ -18,7 +21,14 @@ struct PlatformSettings {
   std::string printer = "LPT1.PRN";   // ZENQARO_PRINTER: a path, a device, or "|command"
   std::string screens = ".";          // ZENQARO_SCREENS: where graphics screens are saved
   std::optional<std::string> clock;   // ZENQARO_CLOCK: HH:MM:SS, a fixed time of day
+  // Settings that were given but not understood (and so left at their defaults), one line
+  // each, for the program to tell the user before it starts.
+  std::vector<std::string> warnings;
   static PlatformSettings from_environment();
+  // The same from any lookup of a variable's value (nothing when it is not set); an empty
+  // value counts as not set.
+  static PlatformSettings from_lookup(
+      const std::function<std::optional<std::string>(const char*)>& lookup);
 };
 
 // Disk files.
@@ -27,7 +37,8 @@ std::unique_ptr<ByteSink> create_file(const std::string& path);
 // Renames a file; refuses atomically when the new name exists (code 58).
 void rename_no_replace(const std::string& from, const std::string& to);
 
-// A text file opened for input, read as lines (CR LF or LF ends a line; CR is dropped).
+// A text file opened for input, read as lines: CR LF, LF or a CR alone ends a line, and a last
+// line without a line end counts. A DOS end-of-file mark (byte 26) ends the text.
 class LineReader {
  public:
   explicit LineReader(const std::string& path);  // throws IoError 53 when it cannot be opened
@@ -53,6 +64,8 @@ bool run_shell(FrontEnd& front_end);
 struct TimeOfDay {
   int hours = 0, minutes = 0, seconds = 0;  // 24-hour clock, seconds rounded
 };
+// "HH:MM:SS" with two digits each, 00:00:00 to 23:59:59; nothing for any other text.
+std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -1,0 +1,334 @@
+#include "platform/terminal_front_end.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/errors.h"
+
+namespace zenqaro {
+
+namespace {
+
+// What a signal handler needs to give the terminal back: the terminal modes from before the
+// program took it over and the terminal's own reset strings. Signal handlers can reach no
+// object, so this one record lives at namespace scope; it is written only while no handler
+// can read it (before arming, after disarming).
+struct TerminalRescue {
+  termios original{};
+  bool have_original = false;
+  std::array<char, 512> reset{};
+  size_t reset_length = 0;
+  volatile sig_atomic_t armed = 0;
+};
+TerminalRescue rescue;
+
+// Only async-signal-safe calls: write(2) and tcsetattr(3).
+void rescue_terminal() {
+  if (!rescue.armed) return;
+  rescue.armed = 0;
+  size_t done = 0;
+  while (done < rescue.reset_length) {
+    const ssize_t n = ::write(STDOUT_FILENO, rescue.reset.data() + done, rescue.reset_length - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (rescue.have_original) ::tcsetattr(STDIN_FILENO, TCSANOW, &rescue.original);
+}
+
+extern "C" void rescue_and_reraise(int sig) {
+  rescue_terminal();
+  // The handler was installed with SA_RESETHAND: the signal's own action now ends the program
+  // (a crash signal repeats when the faulting instruction runs again).
+  ::raise(sig);
+}
+
+extern "C" void rescue_at_exit() { rescue_terminal(); }
+
+constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+                                              SIGSEGV, SIGABRT, SIGBUS,  SIGFPE};
+
+void append_capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+  const size_t n = std::strlen(s);
+  if (rescue.reset_length + n > rescue.reset.size()) return;
+  std::memcpy(rescue.reset.data() + rescue.reset_length, s, n);
+  rescue.reset_length += n;
+}
+
+// The PC's colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown, grey) as the
+// terminal's colour numbers.
+constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
+                                                  COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+                                                  COLOR_YELLOW, COLOR_WHITE};
+
+constexpr int kCtrlC = 3;
+
+// Makes sure wide characters reach the terminal as UTF-8.
+void choose_locale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+std::vector<int> pc_bytes_for_function_key(int key_code) {
+  if (key_code >= KEY_F(1) && key_code <= KEY_F(10)) return {0, ';' + (key_code - KEY_F(1))};
+  if (key_code == KEY_F(11)) return {0, 133};
+  if (key_code == KEY_F(12)) return {0, 134};
+  // Shifted F1-F10, as terminals report them (F13-F22).
+  if (key_code >= KEY_F(13) && key_code <= KEY_F(22)) return {0, 'T' + (key_code - KEY_F(13))};
+  switch (key_code) {
+    case KEY_UP: return {0, 'H'};
+    case KEY_DOWN: return {0, 'P'};
+    case KEY_LEFT: return {0, 'K'};
+    case KEY_RIGHT: return {0, 'M'};
+    case KEY_HOME: return {0, 'G'};
+    case KEY_END: return {0, 'O'};
+    case KEY_PPAGE: return {0, 'I'};
+    case KEY_NPAGE: return {0, 'Q'};
+    case KEY_IC: return {0, 'R'};
+    case KEY_DC: return {0, 'S'};
+    case KEY_BTAB: return {0, 15};
+    case KEY_B2: return {0, 'L'};  // the keypad's centre key
+    case KEY_ENTER: return {13};
+    case KEY_BACKSPACE: return {8};
+    default: return {};
+  }
+}
+
+std::string terminal_too_small_message(int columns, int rows) {
+  return "Zenqaro needs a terminal of at least 80 columns and 25 rows; this one has " +
+         std::to_string(columns) + " x " + std::to_string(rows) + ". Please enlarge it.";
+}
+
+struct TerminalFrontEnd::Impl {
+  SCREEN* terminal = nullptr;
+  bool suspended = false;
+  bool bright_colours = false;  // the terminal has 16 colours of its own
+  bool colours = false;
+  bool redraw_all = true;
+  uint64_t shown_revision = 0;
+  int shown_row = 0, shown_column = 0;
+  int shown_bells = 0;
+  bool bells_known = false;
+  std::deque<int> pending;
+  std::array<struct sigaction, kFatalSignals.size()> previous{};
+
+  bool too_small() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+
+  void init_colours() {
+    if (!has_colors()) return;
+    start_color();
+    if (COLOR_PAIRS < 17) return;
+    colours = true;
+    bright_colours = COLORS >= 16;
+    for (int c = 0; c < 16; ++c) {
+      const short base = kTerminalColour[static_cast<size_t>(c % 8)];
+      const short fg = static_cast<short>(base + (bright_colours && c >= 8 ? 8 : 0));
+      init_pair(static_cast<short>(c + 1), fg, COLOR_BLACK);
+    }
+    bkgdset(COLOR_PAIR(8));  // the PC's grey on black, also outside the 80x25 screen
+  }
+
+  attr_t attributes(int colour, short* pair) const {
+    const int c = colour & 15;
+    attr_t a = (colour & 16) ? A_BLINK : A_NORMAL;
+    if (c >= 8 && !bright_colours) a |= A_BOLD;
+    *pair = colours ? static_cast<short>(c + 1) : 0;
+    if (!colours && c == 0) a |= A_INVIS;
+    return a;
+  }
+
+  void install_signal_handlers() {
+    for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+      struct sigaction action {};
+      action.sa_handler = rescue_and_reraise;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = SA_RESETHAND;
+      ::sigaction(kFatalSignals[i], &action, &previous[i]);
+    }
+  }
+
+  void restore_signal_handlers() {
+    for (size_t i = 0; i < kFatalSignals.size(); ++i) ::sigaction(kFatalSignals[i], &previous[i], nullptr);
+  }
+
+  void draw_small_message() {
+    erase();
+    const std::string message = terminal_too_small_message(COLS, LINES);
+    mvaddstr(0, 0, message.c_str());
+    refresh();
+  }
+
+  void draw_screen(const TextScreen& screen) {
+    if (redraw_all) {
+      clearok(curscr, TRUE);
+      erase();
+    }
+    for (int r = 1; r <= TextScreen::kRows; ++r) {
+      for (int c = 1; c <= TextScreen::kColumns; ++c) {
+        const TextScreen::Cell& cell = screen.cell(r, c);
+        wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(cell.ch)), L'\0'};
+        short pair = 0;
+        const attr_t a = attributes(cell.colour, &pair);
+        cchar_t cc;
+        setcchar(&cc, text, a, pair, nullptr);
+        mvadd_wch(r - 1, c - 1, &cc);  // the last cell of the screen reports an error: no room to advance
+      }
+    }
+    const int column = std::min(screen.cursor_column(), static_cast<int>(TextScreen::kColumns));
+    move(screen.cursor_row() - 1, column - 1);
+    refresh();
+  }
+
+  // Brings the terminal up to date with the screen: only when something changed.
+  void bring_up_to_date(const TextScreen& screen) {
+    if (!bells_known) {
+      shown_bells = 0;
+      bells_known = true;
+    }
+    if (screen.bell_count() != shown_bells) {
+      shown_bells = screen.bell_count();
+      beep();
+    }
+    if (too_small()) {
+      draw_small_message();
+      redraw_all = true;
+      return;
+    }
+    const bool changed = redraw_all || screen.revision() != shown_revision ||
+                         screen.cursor_row() != shown_row || screen.cursor_column() != shown_column;
+    if (!changed) return;
+    draw_screen(screen);
+    redraw_all = false;
+    shown_revision = screen.revision();
+    shown_row = screen.cursor_row();
+    shown_column = screen.cursor_column();
+  }
+
+  // Reads one terminal key (waiting or not) and queues its PC bytes. Returns false when no key
+  // was there.
+  bool take_key(bool wait) {
+    timeout(wait ? -1 : 0);
+    wint_t key = 0;
+    const int rc = get_wch(&key);
+    if (rc == ERR) return false;
+    if (rc == KEY_CODE_YES) {
+      if (key == KEY_RESIZE) {
+        redraw_all = true;
+        return true;
+      }
+      if (key == KEY_BREAK) throw ProgramBreak{};
+      if (too_small()) return true;
+      for (int b : pc_bytes_for_function_key(static_cast<int>(key))) pending.push_back(b);
+      return true;
+    }
+    if (key == kCtrlC) throw ProgramBreak{};
+    if (too_small()) return true;  // keys wait until the screen can be seen
+    if (key == 127) {
+      pending.push_back(8);  // the Backspace key of most terminals
+    } else if (key < 128) {
+      pending.push_back(static_cast<int>(key));
+    } else if (auto byte = cp437_byte(static_cast<char32_t>(key))) {
+      pending.push_back(*byte);
+    }
+    return true;
+  }
+
+  int pop() {
+    const int b = pending.front();
+    pending.pop_front();
+    return b;
+  }
+};
+
+TerminalFrontEnd::TerminalFrontEnd() : impl_(std::make_unique<Impl>()) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    throw std::runtime_error("the terminal front end needs a terminal on standard input and output");
+  choose_locale();
+  rescue.have_original = ::tcgetattr(STDIN_FILENO, &rescue.original) == 0;
+  impl_->terminal = newterm(nullptr, stdout, stdin);
+  if (impl_->terminal == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal of type '") + (term ? term : "") + "'");
+  }
+  set_term(impl_->terminal);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(50);
+  scrollok(stdscr, FALSE);
+  impl_->init_colours();
+
+  rescue.reset_length = 0;
+  append_capability("sgr0");
+  append_capability("cnorm");
+  append_capability("rmkx");
+  append_capability("rmcup");
+  static bool exit_hook = false;  // one hook for the whole run, however many front ends
+  if (!exit_hook) exit_hook = std::atexit(rescue_at_exit) == 0;
+  rescue.armed = 1;
+  impl_->install_signal_handlers();
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  impl_->restore_signal_handlers();
+  rescue.armed = 0;
+  if (!impl_->suspended) endwin();
+  delscreen(impl_->terminal);
+}
+
+int TerminalFrontEnd::wait_byte(const TextScreen& screen) {
+  for (;;) {
+    if (!impl_->pending.empty()) return impl_->pop();
+    impl_->bring_up_to_date(screen);
+    impl_->take_key(true);
+  }
+}
+
+std::optional<int> TerminalFrontEnd::poll_byte(const TextScreen& screen) {
+  if (impl_->pending.empty()) {
+    impl_->bring_up_to_date(screen);
+    while (impl_->take_key(false) && impl_->pending.empty()) impl_->bring_up_to_date(screen);
+  }
+  if (impl_->pending.empty()) return std::nullopt;
+  return impl_->pop();
+}
+
+void TerminalFrontEnd::show(const TextScreen& screen) { impl_->bring_up_to_date(screen); }
+
+void TerminalFrontEnd::suspend() {
+  if (impl_->suspended) return;
+  rescue.armed = 0;
+  def_prog_mode();
+  endwin();
+  impl_->suspended = true;
+}
+
+void TerminalFrontEnd::resume() {
+  if (!impl_->suspended) return;
+  reset_prog_mode();
+  impl_->suspended = false;
+  rescue.armed = 1;
+  impl_->redraw_all = true;
+  refresh();
+}
+
+}  // namespace zenqaro
