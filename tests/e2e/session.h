@@ -1,0 +1,37 @@
+// Runs the whole program through the headless front end: answers in, screens out.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "control/program.h"
+#include "platform/errors.h"
+#include "platform/stream_front_end.h"
+
+namespace zenqaro::testing {
+
+struct Session {
+  std::string screens;  // every screen shown, in the headless format
+  TextScreen screen;    // the screen at the end
+};
+
+// Runs the program on `answers` in the current folder with the given settings (the clock is
+// fixed at 14:45:00 unless the settings say otherwise).
+inline Session run_session(const std::string& answers, PlatformSettings settings = {}) {
+  Session s;
+  std::istringstream in(answers);
+  std::ostringstream out;
+  StreamFrontEnd front_end(in, &out);
+  Keyboard keys(s.screen, front_end);
+  FixedClock clock(TimeOfDay{14, 45, 0});
+  Machine machine{s.screen, keys, front_end, clock, std::move(settings)};
+  try {
+    run_program(machine);
+  } catch (const ProgramBreak&) {
+  }
+  front_end.show(s.screen);
+  s.screens = out.str();
+  return s;
+}
+
+}  // namespace zenqaro::testing
