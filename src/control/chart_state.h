@@ -114,6 +114,16 @@ struct ChartState {
   // Work array of the house computation: cusp of house n (1..12) in house order.
   std::array<double, kHouseSlots> cusp_by_house{};
 
+  // Derived by the ephemeris: day number and times of the chart, the sidereal time, the
+  // RAMC and obliquity (radians) and the midheaven (degrees).
+  double day_number = 0;
+  double centuries_1900 = 0;  // Julian centuries from JD 2415020.0
+  double centuries_2000 = 0;  // Julian centuries from JD 2451545.0
+  double greenwich_sidereal_time = 0;  // days, not reduced
+  double ramc = 0;
+  double obliquity = 0;
+  double midheaven = 0;
+
   // Option n (1..30).
   double option(int n) const { return options[static_cast<size_t>(n)]; }
 };
