@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <stdexcept>
+#include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
@@ -78,6 +79,19 @@ constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    CO
 
 constexpr int kCtrlC = 3;
 
+void append_utf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
 // Makes sure wide characters reach the terminal as UTF-8.
 void choose_locale() {
   std::setlocale(LC_ALL, "");
@@ -128,6 +142,9 @@ struct TerminalFrontEnd::Impl {
   int shown_bells = 0;
   bool bells_known = false;
   std::deque<int> pending;
+  // The screen as last drawn, as UTF-8 lines, for the terminal's own screen when it is handed
+  // back (the old console left its screen standing under the prompt).
+  std::vector<std::string> shown_lines;
   std::array<struct sigaction, kFatalSignals.size()> previous{};
 
   bool too_small() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
@@ -171,9 +188,50 @@ struct TerminalFrontEnd::Impl {
 
   void draw_small_message() {
     erase();
+    move(0, 0);
+    // Word by word, so that the message reads well on any width.
     const std::string message = terminal_too_small_message(COLS, LINES);
-    mvaddstr(0, 0, message.c_str());
+    int column = 0, row = 0;
+    size_t start = 0;
+    while (start < message.size()) {
+      size_t end = message.find(' ', start);
+      if (end == std::string::npos) end = message.size();
+      const std::string word = message.substr(start, end - start);
+      const int length = static_cast<int>(word.size());
+      if (column > 0 && column + 1 + length > COLS) {
+        ++row;
+        column = 0;
+      } else if (column > 0) {
+        ++column;
+      }
+      mvaddstr(row, column, word.c_str());
+      column += length;
+      start = end + 1;
+    }
     refresh();
+  }
+
+  void remember_lines(const TextScreen& screen) {
+    shown_lines.clear();
+    int last = screen.cursor_row();
+    for (int r = 1; r <= TextScreen::kRows; ++r)
+      if (screen.row_text(r).find_first_not_of(' ') != std::string::npos) last = std::max(last, r);
+    for (int r = 1; r < last; ++r) {
+      std::string row = screen.row_text(r);
+      row.erase(row.find_last_not_of(' ') + 1);
+      std::string line;
+      for (char ch : row) append_utf8(line, cp437_glyph(static_cast<unsigned char>(ch)));
+      shown_lines.push_back(line);
+    }
+  }
+
+  // Writes the screen as last drawn onto the terminal's own screen, ready for its prompt.
+  void leave_lines_on_terminal() const {
+    for (const std::string& line : shown_lines) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
   }
 
   void draw_screen(const TextScreen& screen) {
@@ -216,6 +274,7 @@ struct TerminalFrontEnd::Impl {
                          screen.cursor_row() != shown_row || screen.cursor_column() != shown_column;
     if (!changed) return;
     draw_screen(screen);
+    remember_lines(screen);
     redraw_all = false;
     shown_revision = screen.revision();
     shown_row = screen.cursor_row();
@@ -291,7 +350,10 @@ TerminalFrontEnd::TerminalFrontEnd() : impl_(std::make_unique<Impl>()) {
 TerminalFrontEnd::~TerminalFrontEnd() {
   impl_->restore_signal_handlers();
   rescue.armed = 0;
-  if (!impl_->suspended) endwin();
+  if (!impl_->suspended) {
+    endwin();
+    impl_->leave_lines_on_terminal();
+  }
   delscreen(impl_->terminal);
 }
 
@@ -319,6 +381,7 @@ void TerminalFrontEnd::suspend() {
   rescue.armed = 0;
   def_prog_mode();
   endwin();
+  impl_->leave_lines_on_terminal();
   impl_->suspended = true;
 }
 
