@@ -6,7 +6,7 @@
 #include "after_report_fixture.h"
 #include "report/antiscia.h"
 
-namespace zenqaro::testing {
+namespace zenqaro::testing::after_report {
 namespace {
 
 struct MirrorCase {
@@ -139,4 +139,4 @@ TEST(AfterReportAntiscia, PaperNeverGetsTheConsoleLine) {
 }
 
 }  // namespace
-}  // namespace zenqaro::testing
+}  // namespace zenqaro::testing::after_report

@@ -6,7 +6,7 @@
 #include "report/critical_degrees.h"
 #include "after_report_fixture.h"
 
-namespace zenqaro::testing {
+namespace zenqaro::testing::after_report {
 namespace {
 
 struct WindowCase {
@@ -89,4 +89,4 @@ TEST(AfterReportCriticalDegrees, DiskRouteKeepsTheScreen) {
 }
 
 }  // namespace
-}  // namespace zenqaro::testing
+}  // namespace zenqaro::testing::after_report

@@ -19,7 +19,7 @@
 #include "report/report.h"
 #include "report/sections.h"
 
-namespace zenqaro::testing {
+namespace zenqaro::testing::after_report {
 
 // Keys from a string; counts the waits and keeps the screen as it was at each of them.
 class RecordingFrontEnd : public FrontEnd {
@@ -121,10 +121,6 @@ inline std::string row(const TextScreen& screen, int r) {
   return s;
 }
 
-}  // namespace zenqaro::testing
-
-namespace zenqaro::testing {
-
 // The first screen row (from 1) that contains `text`; 0 when none does.
 inline int row_containing(const TextScreen& screen, const std::string& text) {
   for (int r = 1; r <= TextScreen::kRows; ++r)
@@ -132,4 +128,4 @@ inline int row_containing(const TextScreen& screen, const std::string& text) {
   return 0;
 }
 
-}  // namespace zenqaro::testing
+}  // namespace zenqaro::testing::after_report

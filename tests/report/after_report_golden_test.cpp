@@ -12,7 +12,7 @@
 
 #include "after_report_fixture.h"
 
-namespace zenqaro::testing {
+namespace zenqaro::testing::after_report {
 namespace {
 
 // A chart filled by hand: Mercury, Jupiter and the Moon in critical degrees; the Sun on the
@@ -141,4 +141,4 @@ TEST(AfterReportGolden, PrinterMatchesFile) {
 }
 
 }  // namespace
-}  // namespace zenqaro::testing
+}  // namespace zenqaro::testing::after_report

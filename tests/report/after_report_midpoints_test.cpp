@@ -8,7 +8,7 @@
 #include "control/basic_math.h"
 #include "report/midpoints.h"
 
-namespace zenqaro::testing {
+namespace zenqaro::testing::after_report {
 namespace {
 
 struct MidpointCase {
@@ -175,4 +175,4 @@ TEST(AfterReportMidpoints, ConsoleWaitsAndClears) {
 }
 
 }  // namespace
-}  // namespace zenqaro::testing
+}  // namespace zenqaro::testing::after_report
