@@ -72,6 +72,9 @@ std::optional<std::string> single_field(const std::string& reply) {
 }
 
 std::optional<double> numeric_reply(const std::string& reply) {
+  // A reply in double quotes is text, which a number cannot take.
+  const size_t first = reply.find_first_not_of(' ');
+  if (first != std::string::npos && reply[first] == '"') return std::nullopt;
   const auto field = single_field(reply);
   if (!field) return std::nullopt;
   if (field->find_first_not_of(' ') == std::string::npos) return 0.0;

@@ -7,6 +7,13 @@
 
 namespace zenqaro {
 
+namespace {
+
+// A blank for the number reader: the old console's reading skipped tabs and line feeds too.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+}  // namespace
+
 std::string number_string(double value) {
   char buf[64];
   if (value == std::floor(value) && std::fabs(value) < 1e15) {
@@ -16,6 +23,9 @@ std::string number_string(double value) {
   }
   std::string digits = buf;
   if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+  // A double-precision number with an exponent is written with D: 1D+20, 1.5D-07.
+  const size_t e = digits.find('e');
+  if (e != std::string::npos) digits[e] = 'D';
   return (value < 0 ? "-" : " ") + digits;
 }
 
@@ -28,6 +38,11 @@ std::string picture_number(std::string_view picture, double value) {
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
   std::string text = buf;
+  // A picture with no "#" before its point has no room for the zero before the point.
+  if (point == 0) {
+    const size_t zero = text[0] == '-' ? 1 : 0;
+    if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+  }
   if (text.size() > picture.size()) return "%" + text;
   return std::string(picture.size() - text.size(), ' ') + text;
 }
@@ -38,7 +53,7 @@ NumberRead read_number_prefix(std::string_view text) {
   size_t i = 0;
   const size_t n = text.size();
   auto skip_blanks = [&] {
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && is_blank(text[i])) ++i;
   };
   size_t end = 0;  // characters that belong to the number so far
   skip_blanks();
@@ -72,12 +87,16 @@ NumberRead read_number_prefix(std::string_view text) {
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     std::string exponent = "e";
     size_t j = i + 1;
-    while (j < n && text[j] == ' ') ++j;
-    if (j < n && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    while (j < n && is_blank(text[j])) ++j;
+    size_t letter_end = i + 1;  // the letter and its sign belong to the number
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      exponent += text[j++];
+      letter_end = j;
+    }
     bool exp_digits = false;
     size_t exp_end = 0;
     for (;;) {
-      while (j < n && text[j] == ' ') ++j;
+      while (j < n && is_blank(text[j])) ++j;
       if (j < n && text[j] >= '0' && text[j] <= '9') {
         exponent += text[j++];
         exp_digits = true;
@@ -90,7 +109,7 @@ NumberRead read_number_prefix(std::string_view text) {
       clean += exponent;
       end = exp_end;
     } else {
-      end = i + 1;  // a lone exponent letter is part of the number and means no exponent
+      end = letter_end;  // an exponent letter without digits means no exponent
     }
   }
   double v = std::strtod(clean.c_str(), nullptr);

@@ -5,6 +5,7 @@
 namespace zenqaro {
 
 void OutputChannel::tab(int n) {
+  if (n < 1) n = 1;  // there is no column before the first
   if (column() > n) end_line();
   const int c = column();
   if (c < n) write(std::string(static_cast<size_t>(n - c), ' '));

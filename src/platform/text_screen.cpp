@@ -93,6 +93,10 @@ void TextScreen::backspace() {
     pending_wrap_ = false;
   } else if (column_ > 1) {
     --column_;
+  } else if (row_ > top_) {
+    // A reply that ran on to the next line: back to the last column of the line above.
+    --row_;
+    column_ = kColumns;
   } else {
     return;
   }
