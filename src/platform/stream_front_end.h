@@ -1,5 +1,16 @@
 // The headless front end: keys and lines from a stream, screens written as text to another.
 // Tests use it with string streams; the program uses it when standard input is not a terminal.
+//
+// Input: one byte is one key (Enter is CR or LF; an extended key is a NUL byte and its second
+// byte, e.g. NUL ';' for F1). A typed line runs up to LF, a CR before it is dropped. Byte 3
+// (Ctrl-C) and the end of the input are CTRL-BREAK: ProgramBreak is thrown. Polling for a key
+// takes the next byte at once (scripted keys are always waiting).
+//
+// Output: whenever the program waits for a key and the screen has changed since it was last
+// written, and once more at show() (the end of the run), the screen is written as
+//   a line of "+", 80 "-" and "+",
+//   then the 25 rows of the screen, each with its trailing blanks removed and ended by LF.
+// Characters are the screen's bytes unchanged; colours and the cursor are not written.
 #pragma once
 
 #include <istream>

@@ -1,0 +1,297 @@
+// Disk files, the printer, the shell, the clock and the settings of the stand-in PC, on real
+// files in a temporary folder.
+#include "platform/devices.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/stream_front_end.h"
+
+namespace zenqaro {
+namespace {
+
+class PlatformDevices : public ::testing::Test {
+ protected:
+  PlatformDevices() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zenqaro-platform-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+  }
+  ~PlatformDevices() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void write(const std::string& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  static int code_of(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const IoError& e) {
+      return e.code();
+    }
+    return 0;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(PlatformDevices, CreateFileEmptiesAnExistingFileAndWritesBytesUnchanged) {
+  const std::string name = path("REPORT.TXT");
+  write(name, "old contents that must go");
+  auto file = create_file(name);
+  file->write(std::string("\x12\x1bM\r\n", 5));
+  file->write("text");
+  file->close();
+  EXPECT_EQ(read(name), std::string("\x12\x1bM\r\ntext", 9));
+}
+
+TEST_F(PlatformDevices, CreateInAMissingFolderIsFileOrPathNotFound) {
+  const int code = code_of([&] { create_file(path("no/such/dir/AGE00000.000")); });
+  EXPECT_TRUE(code == 53 || code == 76) << code;
+  EXPECT_EQ(code_of([&] { create_file(""); }), 53);
+}
+
+TEST_F(PlatformDevices, CreateOverAFolderOrAPlainFileUsedAsAFolderFails) {
+  std::filesystem::create_directory(path("folder"));
+  EXPECT_NE(code_of([&] { create_file(path("folder")); }), 0);
+  write(path("plain"), "x");
+  EXPECT_EQ(code_of([&] { create_file(path("plain/inside")); }), 76);
+}
+
+TEST_F(PlatformDevices, AFullDiskIsDiskFull) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  auto file = create_file("/dev/full");
+  EXPECT_EQ(code_of([&] { file->write(std::string(1000, '@')); }), 61);
+}
+
+TEST_F(PlatformDevices, RenameRefusesAnExistingTargetAndLeavesItUntouched) {
+  const std::string target = path("CHART.TXT");
+  const std::string original = std::string("keep me\r\n\0\xff", 11);
+  write(target, original);
+  write(path("AGE00000.000"), std::string(13026, '@'));
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("AGE00000.000"), target); }), 58);
+  EXPECT_EQ(read(target), original);
+  EXPECT_EQ(read(path("AGE00000.000")).size(), 13026u);
+}
+
+TEST_F(PlatformDevices, RenameMovesTheFileToAFreeName) {
+  write(path("AGE00000.000"), "@@");
+  rename_no_replace(path("AGE00000.000"), path("NEW.TXT"));
+  EXPECT_EQ(read(path("NEW.TXT")), "@@");
+  EXPECT_FALSE(std::filesystem::exists(path("AGE00000.000")));
+}
+
+TEST_F(PlatformDevices, RenameOfAMissingFileOrIntoAMissingFolderIsNotFound) {
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("missing"), path("b")); }), 53);
+  write(path("a"), "a");
+  const int code = code_of([&] { rename_no_replace(path("a"), path("no/dir/b")); });
+  EXPECT_TRUE(code == 53 || code == 76) << code;
+}
+
+TEST_F(PlatformDevices, LineReaderTakesEveryKindOfLineEnd) {
+  write(path("OPTIONS.FIL"), "1\r\n5.5    comment\n\r\nlast");
+  LineReader reader(path("OPTIONS.FIL"));
+  std::vector<std::string> lines;
+  while (!reader.at_end()) lines.push_back(reader.read_line());
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "5.5    comment", "", "last"}));
+  EXPECT_EQ(reader.read_line(), "");
+}
+
+TEST_F(PlatformDevices, LineReaderStopsAtTheDosEndOfFileMark) {
+  write(path("OPTIONS.FIL"), "1\r\n2\r\n\x1a");
+  LineReader reader(path("OPTIONS.FIL"));
+  int count = 0;
+  while (!reader.at_end()) {
+    reader.read_line();
+    ++count;
+  }
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(PlatformDevices, LineReaderOfAnEmptyFileIsAtItsEnd) {
+  write(path("empty"), "");
+  LineReader reader(path("empty"));
+  EXPECT_TRUE(reader.at_end());
+}
+
+TEST_F(PlatformDevices, LineReaderOfAMissingFileOrAFolderIsFileNotFound) {
+  EXPECT_EQ(code_of([&] { LineReader reader(path("OPTIONS.FIL")); }), 53);
+  EXPECT_EQ(code_of([&] { LineReader reader(dir_.string()); }), 53);
+}
+
+PlatformSettings printer_at(const std::string& target) {
+  PlatformSettings s;
+  s.printer = target;
+  return s;
+}
+
+TEST_F(PlatformDevices, PrinterFileIsAppendedTo) {
+  const std::string lpt = path("LPT1.PRN");
+  write(lpt, "earlier\r\n");
+  auto printer = open_printer(printer_at(lpt));
+  printer->write("now\r\n");
+  printer->close();
+  EXPECT_EQ(read(lpt), "earlier\r\nnow\r\n");
+}
+
+TEST_F(PlatformDevices, PrinterThatCannotBeOpenedIsNotTurnedOn) {
+  for (const std::string& target : {path("no/such/dir/LPT1.PRN"), dir_.string(), std::string(), std::string("|")}) {
+    try {
+      open_printer(printer_at(target));
+      ADD_FAILURE() << "opened " << target;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code(), 25) << target;
+      EXPECT_STREQ(e.what(), "Printer not turned on");
+    }
+  }
+}
+
+TEST_F(PlatformDevices, PrinterFifoWithoutAReaderFailsAtOnceInsteadOfHanging) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(code_of([&] { open_printer(printer_at(path("fifo"))); }), 25);
+}
+
+TEST_F(PlatformDevices, PrinterPipeHandsTheBytesToTheCommand) {
+  const std::string out = path("spool.out");
+  auto printer = open_printer(printer_at("|cat > '" + out + "'"));
+  const std::string bytes = std::string("\x12\x1bM\r\nline\r\n\x0c\r\n", 13);
+  printer->write(bytes);
+  printer->close();
+  EXPECT_EQ(read(out), bytes);
+}
+
+TEST_F(PlatformDevices, PrinterCommandThatEndsOrFailsIsNotTurnedOn) {
+  {
+    auto printer = open_printer(printer_at("|exit 0"));
+    // The command has gone: writing into its pipe fails (EPIPE) rather than ending the program.
+    const int code = code_of([&] {
+      for (int i = 0; i < 1000; ++i) printer->write(std::string(4096, 'x'));
+      printer->close();
+    });
+    EXPECT_EQ(code, 25);
+  }
+  auto failing = open_printer(printer_at("|cat > /dev/null; exit 3"));
+  failing->write("x");
+  EXPECT_EQ(code_of([&] { failing->close(); }), 25);
+}
+
+TEST(PlatformSettingsTest, DefaultsWhenNothingIsSet) {
+  const auto s = PlatformSettings::from_lookup([](const char*) { return std::optional<std::string>(); });
+  EXPECT_EQ(s.adapter, "ega");
+  EXPECT_EQ(s.printer, "LPT1.PRN");
+  EXPECT_EQ(s.screens, ".");
+  EXPECT_FALSE(s.clock.has_value());
+  EXPECT_TRUE(s.warnings.empty());
+}
+
+PlatformSettings settings_from(const std::map<std::string, std::string>& vars) {
+  return PlatformSettings::from_lookup([&](const char* name) -> std::optional<std::string> {
+    auto it = vars.find(name);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+TEST(PlatformSettingsTest, ValuesAreTakenFromTheVariables) {
+  const auto s = settings_from({{"ZENQARO_ADAPTER", "Hercules"},
+                                {"ZENQARO_PRINTER", "|lpr -P office"},
+                                {"ZENQARO_SCREENS", "/tmp/shots"},
+                                {"ZENQARO_CLOCK", "23:59:07"}});
+  EXPECT_EQ(s.adapter, "hercules");
+  EXPECT_EQ(s.printer, "|lpr -P office");
+  EXPECT_EQ(s.screens, "/tmp/shots");
+  EXPECT_EQ(s.clock, "23:59:07");
+  EXPECT_TRUE(s.warnings.empty());
+}
+
+TEST(PlatformSettingsTest, ValuesNotUnderstoodAreWarnedAboutAndLeftAtTheirDefaults) {
+  const auto s = settings_from({{"ZENQARO_ADAPTER", "vga"}, {"ZENQARO_CLOCK", "24:00:00"}, {"ZENQARO_PRINTER", ""}});
+  EXPECT_EQ(s.adapter, "ega");
+  EXPECT_FALSE(s.clock.has_value());
+  EXPECT_EQ(s.printer, "LPT1.PRN");
+  EXPECT_EQ(s.warnings.size(), 2u);
+}
+
+TEST(PlatformSettingsTest, TimeOfDayMustBeTwoDigitsEach) {
+  const auto t = parse_time_of_day("07:05:09");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->hours, 7);
+  EXPECT_EQ(t->minutes, 5);
+  EXPECT_EQ(t->seconds, 9);
+  for (const char* bad : {"7:05:09", "07:60:00", "07:00:60", "24:00:00", "07-05-09", "07:05:09 ", "", "aa:bb:cc"})
+    EXPECT_FALSE(parse_time_of_day(bad)) << bad;
+}
+
+TEST(PlatformSettingsTest, FixedClockFromTheSettingsOtherwiseTheSystemClock) {
+  PlatformSettings s;
+  s.clock = "10:30:15";
+  const TimeOfDay fixed = make_clock(s)->now();
+  EXPECT_EQ(fixed.hours * 10000 + fixed.minutes * 100 + fixed.seconds, 103015);
+  s.clock.reset();
+  const TimeOfDay now = make_clock(s)->now();
+  EXPECT_TRUE(now.hours >= 0 && now.hours < 24 && now.minutes >= 0 && now.minutes < 60 && now.seconds >= 0 &&
+              now.seconds < 60);
+}
+
+// Records the hand-over of the terminal.
+class RecordingFrontEnd : public StreamFrontEnd {
+ public:
+  RecordingFrontEnd() : StreamFrontEnd(in_, nullptr) {}
+  void suspend() override { log += "suspend "; }
+  void resume() override { log += "resume "; }
+  std::string log;
+
+ private:
+  std::istringstream in_;
+};
+
+class PlatformShell : public PlatformDevices {
+ protected:
+  void SetUp() override {
+    const char* old = getenv("SHELL");
+    if (old) saved_ = old;
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("SHELL", saved_->c_str(), 1);
+    else
+      unsetenv("SHELL");
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(PlatformShell, RunsTheUsersShellWithTheTerminalHandedOver) {
+  const std::string script = path("shell.sh");
+  write(script, "#!/bin/sh\necho ran > '" + path("ran") + "'\n");
+  chmod(script.c_str(), 0755);
+  setenv("SHELL", script.c_str(), 1);
+  RecordingFrontEnd front_end;
+  EXPECT_TRUE(run_shell(front_end));
+  EXPECT_EQ(read(path("ran")), "ran\n");
+  EXPECT_EQ(front_end.log, "suspend resume ");
+}
+
+TEST_F(PlatformShell, AShellThatCannotStartIsReportedAndTheTerminalTakenBack) {
+  setenv("SHELL", path("no-such-shell").c_str(), 1);
+  RecordingFrontEnd front_end;
+  EXPECT_FALSE(run_shell(front_end));
+  EXPECT_EQ(front_end.log, "suspend resume ");
+}
+
+}  // namespace
+}  // namespace zenqaro
