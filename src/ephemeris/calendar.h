@@ -1,0 +1,33 @@
+// Calendar and time of the chart: Julian day number, weekday, Julian centuries, sidereal time
+// and the right ascension of the midheaven.
+#pragma once
+
+#include <string>
+
+#include "control/chart_state.h"
+
+namespace zenqaro {
+
+// Julian day number of a civil date; the Gregorian calendar from 16 October 1582 on, the
+// Julian calendar before. The day is not checked against the month's length.
+double julian_day_number(double year, double month, double day);
+
+// 0..6, 0 = Wednesday (the order of the weekday names). Day numbers run on without a break
+// across the calendar reform, so the same count holds before it.
+double weekday_of(double day_number);
+
+// Julian centuries of the chart moment from JD 2415020.0 (1900) and JD 2451545.0 (2000);
+// day_fraction is the Greenwich time as a fraction of the civil date's day.
+double centuries_since_1900(double day_number, double day_fraction);
+double centuries_since_2000(double day_number, double day_fraction);
+
+// Greenwich mean sidereal time in days (not reduced).
+double greenwich_sidereal_time(double centuries_1900, double day_fraction);
+
+// Right ascension of the midheaven in radians, 0..2*PI, for a longitude (west positive).
+double ramc_of(double sidereal_time_days, double longitude_west);
+
+// "HHH  MMM  SSS " text of the local sidereal time; 12 hours later for a southern chart.
+std::string sidereal_time_text_of(double ramc, bool southern);
+
+}  // namespace zenqaro

@@ -1,0 +1,117 @@
+#include "ephemeris/chart_points.h"
+
+#include <cmath>
+
+#include "control/basic_math.h"
+#include "ephemeris/calendar.h"
+#include "ephemeris/chart_steps.h"
+#include "ephemeris/planets.h"
+#include "ephemeris/sunmoon.h"
+
+namespace zenqaro {
+
+namespace {
+
+// Pluto's series is referred to the equinox of 1950 (day number 2433283).
+double pluto_precession(double day_number) { return (day_number - 2433283) * sp(1.33) / 36525; }
+
+bool in_house(double longitude, double lo, double hi) {
+  if (lo <= hi) return lo <= longitude && longitude < hi;
+  return (lo <= longitude && longitude < 360) || (0 <= longitude && longitude < hi);
+}
+
+void write_house(std::string& text, int point, std::string_view house_name) {
+  const size_t start = static_cast<size_t>(10 * point - 10);
+  text.replace(start + 4, 6, " HOUSE");
+  if (!house_name.empty()) text.replace(start, 4, house_name);
+}
+
+}  // namespace
+
+PointLongitudes compute_point_longitudes(double centuries_1900, double centuries_2000,
+                                         double day_number) {
+  PointLongitudes p;
+  p.longitude[SUN] = mod_360(compute_sun(centuries_1900));
+  const MoonPosition moon = compute_moon(centuries_1900);
+  p.longitude[MOON] = mod_360(moon.longitude);
+  p.true_node = mod_360(moon.true_node);
+  p.mean_node = mod_360(moon.mean_node);
+
+  const InnerLongitudes inner = compute_inner_planets(centuries_2000);
+  p.longitude[MERCURY] = mod_360(inner.mercury);
+  p.longitude[VENUS] = mod_360(inner.venus);
+  p.longitude[MARS] = mod_360(inner.mars);
+
+  const OuterLongitudes outer = compute_outer_planets(centuries_1900);
+  p.longitude[JUPITER] = mod_360(outer.jupiter);
+  p.longitude[SATURN] = mod_360(outer.saturn);
+  p.longitude[URANUS] = mod_360(mod_360(outer.uranus) + outer.uranus_correction);
+  p.longitude[NEPTUNE] = mod_360(mod_360(outer.neptune) + outer.neptune_correction);
+  p.longitude[PLUTO] = mod_360(mod_360(outer.pluto) + pluto_precession(day_number));
+  return p;
+}
+
+bool is_retrograde(double today, double next_day) {
+  if (std::fabs(today - next_day) >= 180) {
+    if (today < next_day) {
+      today += 360;
+    } else {
+      next_day += 360;
+    }
+  }
+  return today > next_day;
+}
+
+int house_slot_of(double longitude, const std::array<double, 14>& house_cusp, double allowance) {
+  int found = 0;
+  for (int h = 1; h <= 12; ++h) {
+    double lo = house_cusp[static_cast<size_t>(h)] - allowance;
+    double hi = house_cusp[static_cast<size_t>(h == 12 ? 1 : h + 1)] - allowance;
+    if (lo < 0) lo += 360;
+    if (hi < 0) hi += 360;
+    if (in_house(longitude, lo, hi)) found = h;
+  }
+  return found;
+}
+
+void compute_chart_points(ChartState& chart) {
+  chart.retrograde_marks = std::string(15, ' ');
+  chart.centuries_2000 = centuries_since_2000(chart.day_number, chart.gmt_day_fraction);
+
+  const PointLongitudes now =
+      compute_point_longitudes(chart.centuries_1900, chart.centuries_2000, chart.day_number);
+  const PointLongitudes next = compute_point_longitudes(
+      chart.centuries_1900 + kOneDay, chart.centuries_2000 + kOneDay, chart.day_number);
+
+  for (int k = SUN; k <= MOON; ++k) {
+    chart.point_longitude[static_cast<size_t>(k)] = now.longitude[static_cast<size_t>(k)];
+    chart.next_day_longitude[static_cast<size_t>(k)] = next.longitude[static_cast<size_t>(k)];
+  }
+  chart.true_node = now.true_node;
+  chart.mean_node = now.mean_node;
+  chart.point_longitude[NORTH_NODE] = chart.option(1) == 0 ? now.mean_node : now.true_node;
+  chart.point_longitude[SOUTH_NODE] = mod_360(chart.point_longitude[NORTH_NODE] + 180);
+  chart.point_longitude[PART_OF_FORTUNE] =
+      mod_360(chart.point_longitude[MOON] - chart.point_longitude[SUN] + chart.ascendant);
+  chart.point_longitude[ASCENDANT_POINT] = chart.house_cusp[4];
+  chart.point_longitude[MIDHEAVEN_POINT] = chart.house_cusp[1];
+
+  for (int k = MERCURY; k <= PLUTO; ++k) {
+    const size_t i = static_cast<size_t>(k);
+    if (is_retrograde(chart.point_longitude[i], chart.next_day_longitude[i])) {
+      chart.retrograde_marks[i - 1] = 'R';
+    }
+  }
+}
+
+void place_points_in_houses(ChartState& chart) {
+  const double allowance = chart.option(22);
+  for (int j = SUN; j <= PART_OF_FORTUNE; ++j) {
+    const double longitude = chart.point_longitude[static_cast<size_t>(j)];
+    write_house(chart.house_text, j, chart.house_name(house_slot_of(longitude, chart.house_cusp, 0)));
+    write_house(chart.house_text_orb, j,
+                chart.house_name(house_slot_of(longitude, chart.house_cusp, allowance)));
+  }
+}
+
+}  // namespace zenqaro

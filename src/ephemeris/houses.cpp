@@ -1,0 +1,181 @@
+#include "ephemeris/houses.h"
+
+#include <cmath>
+#include <string>
+
+#include "control/basic_math.h"
+#include "ephemeris/chart_steps.h"
+
+namespace zenqaro {
+
+namespace {
+
+// The polar angle of (x, y), 0..2*PI: atan(y/x), plus PI when that is negative, plus another
+// PI when y is negative. On the y axis and on the negative x axis the limits are taken.
+double polar_angle(double x, double y) {
+  if (x == 0) return y < 0 ? 3 * PI / 2 : PI / 2;
+  if (y == 0) return x < 0 ? PI : 0;
+  double a = std::atan(y / x);
+  if (a < 0) a += PI;
+  if (y < 0) a += PI;
+  return a;
+}
+
+double degrees_of(double x, double y) { return mod_360(rad_to_deg(polar_angle(x, y))); }
+
+// The cusp of the point with oblique ascension X (radians) on the circle through the
+// horizon's north and south points at pole height whose tangent is `pole_tangent`.
+double cusp_of(double X, double obliquity, double pole_tangent) {
+  return degrees_of(std::cos(X) * std::cos(obliquity) - pole_tangent * std::sin(obliquity),
+                    std::sin(X));
+}
+
+// Latitude of the angles: whole degrees plus the minutes rounded to a whole minute.
+double angle_latitude(const ChartState& chart) {
+  const double degrees = hm_to_decimal_rounded(chart.latitude_ddmm);
+  return deg_to_rad(chart.latitude_side == "SOUTH" ? -degrees : degrees);
+}
+
+// Latitude of the cusps: whole degrees plus the minutes as typed.
+double house_latitude(const ChartState& chart) {
+  const double degrees =
+      chart.latitude_whole + (chart.latitude_ddmm - INT(chart.latitude_ddmm)) * 100 / 60;
+  return deg_to_rad(chart.latitude_side == "SOUTH" ? -degrees : degrees);
+}
+
+}  // namespace
+
+double obliquity_of(double centuries_1900) {
+  return deg_to_rad(23.4522944 - sp(0.0130125) * centuries_1900);
+}
+
+double midheaven_of(double ramc, double obliquity) {
+  const Rect meridian = polar_to_rect(1, ramc);
+  return mod_360(rad_to_deg(rect_to_polar(meridian.x * std::cos(obliquity), meridian.y).a));
+}
+
+double ascendant_of(double ramc, double obliquity, double latitude) {
+  // The zenith in equatorial coordinates, turned to the ecliptic: its ecliptic longitude is
+  // the nonagesimal, 90 degrees before the ascendant.
+  const Rect zenith = polar_to_rect(std::cos(latitude), ramc);
+  const Polar yz = rect_to_polar(zenith.y, std::sin(latitude));
+  const Rect turned = polar_to_rect(yz.r, yz.a - obliquity);
+  const double nonagesimal = rad_to_deg(rect_to_polar(zenith.x, turned.x).a);
+  return mod_360(nonagesimal + 90);
+}
+
+HouseCircle regiomontanus_cusps(double ramc, double obliquity, double latitude) {
+  HouseCircle cusps{};
+  const double t = std::tan(latitude);
+  for (int i = 1; i <= 12; ++i) {
+    const double A = 30 * i + 60;
+    const double F = ramc + deg_to_rad(A);
+    cusps[static_cast<size_t>(i)] = cusp_of(F, obliquity, sin_deg(A) * t);
+  }
+  return cusps;
+}
+
+std::optional<HouseCircle> koch_cusps(double ramc, double obliquity, double latitude) {
+  // The ascensional difference of the midheaven degree.
+  const double v = std::sin(ramc) * std::tan(latitude) * std::tan(obliquity);
+  if (!(std::fabs(v) <= 1)) return std::nullopt;
+  const double D = rad_to_deg(arc_sin(v));
+  const double t = std::tan(latitude);
+  HouseCircle cusps{};
+  for (int i = 1; i <= 12; ++i) {
+    const double A = mod_360(30 * i + 60);
+    const bool eastern = A < 180;
+    const double k = eastern ? A / 90 - 1 : A / 90 - 3;
+    const double X = deg_to_rad(mod_360(rad_to_deg(ramc) + A + D * k));
+    cusps[static_cast<size_t>(i)] = cusp_of(X, obliquity, eastern ? t : -t);
+  }
+  return cusps;
+}
+
+std::optional<double> placidus_point(double R0, double divisor, SemiArc side, double ramc,
+                                     double obliquity, double latitude, int* rounds) {
+  // Iterated until two successive values agree to 1e-12 radian; ten rounds, as once used,
+  // leave the cusps up to a quarter of a degree off at high latitudes.
+  constexpr double kConvergence = 1e-12;
+  constexpr int kRoundLimit = 1000;
+  const double s = side == SemiArc::diurnal ? -1 : 1;
+  const double k = std::tan(obliquity) * std::tan(latitude);
+  double R = R0;
+  int round = 0;
+  while (round < kRoundLimit) {
+    ++round;
+    const double c = s * std::sin(R) * k;
+    if (!(std::fabs(c) <= 1)) return std::nullopt;
+    double A = arc_cos(c);
+    if (A < 0) A += PI;
+    const double next = side == SemiArc::diurnal ? ramc + A / divisor : ramc + (PI - A / divisor);
+    const bool converged = std::fabs(next - R) < kConvergence;
+    R = next;
+    if (converged) break;
+  }
+  if (rounds != nullptr) *rounds = round;
+  double lambda = std::atan(std::tan(R) / std::cos(obliquity));
+  if (lambda < 0) lambda += PI;
+  if (std::sin(R) < 0) lambda += PI;
+  return rad_to_deg(lambda);
+}
+
+std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double latitude,
+                                          double ascendant, double midheaven) {
+  // The semi-arcs need a latitude off the equator.
+  const double phi = latitude == 0 ? -sp(0.00001) : latitude;
+  const auto point = [&](double offset_degrees, double divisor, SemiArc side) {
+    return placidus_point(ramc + deg_to_rad(offset_degrees), divisor, side, ramc, obliquity, phi);
+  };
+  const std::optional<double> eleventh = point(30, 3, SemiArc::diurnal);
+  const std::optional<double> twelfth = point(60, 1.5, SemiArc::diurnal);
+  const std::optional<double> second = point(120, 1.5, SemiArc::nocturnal);
+  const std::optional<double> third = point(150, 3, SemiArc::nocturnal);
+  if (!eleventh || !twelfth || !second || !third) return std::nullopt;
+
+  HouseCircle cusps{};
+  cusps[1] = mod_360(ascendant);
+  cusps[2] = *second;
+  cusps[3] = *third;
+  cusps[4] = mod_360(midheaven + 180);
+  cusps[5] = mod_360(*eleventh + 180);
+  cusps[6] = mod_360(*twelfth + 180);
+  for (size_t i = 1; i <= 12; ++i) {
+    cusps[i] = mod_360(cusps[i]);
+    if (i > 6) cusps[i] = mod_360(cusps[i - 6] + 180);
+  }
+  return cusps;
+}
+
+void compute_angles(ChartState& chart) {
+  chart.obliquity = obliquity_of(chart.centuries_1900);
+  chart.midheaven = midheaven_of(chart.ramc, chart.obliquity);
+  chart.ascendant = ascendant_of(chart.ramc, chart.obliquity, angle_latitude(chart));
+}
+
+bool compute_house_cusps(ChartState& chart) {
+  const double ramc = chart.ramc, eps = chart.obliquity, phi = house_latitude(chart);
+  std::optional<HouseCircle> cusps;
+  bool fell_back = false;
+  if (chart.house_system == "P") {
+    cusps = placidus_cusps(ramc, eps, phi, chart.ascendant, chart.midheaven);
+    fell_back = !cusps;
+  } else if (chart.house_system == "K") {
+    cusps = koch_cusps(ramc, eps, phi);
+    fell_back = !cusps;
+  }
+  if (!cusps) cusps = regiomontanus_cusps(ramc, eps, phi);
+  if (fell_back) chart.house_system.assign(1, 'R');
+
+  chart.cusp_by_house = {};
+  for (size_t i = 1; i <= 12; ++i) chart.cusp_by_house[i] = (*cusps)[i];
+  for (size_t i = 1; i <= 9; ++i) chart.house_cusp[i + 3] = chart.cusp_by_house[i];
+  for (size_t i = 10; i <= 12; ++i) chart.house_cusp[i - 9] = chart.cusp_by_house[i];
+  for (size_t i = 1; i <= 12; ++i) {
+    if (chart.house_cusp[i] > 360) chart.house_cusp[i] -= 360;
+    if (chart.house_cusp[i] < 0) chart.house_cusp[i] += 360;
+  }
+  return fell_back;
+}
+
+}  // namespace zenqaro

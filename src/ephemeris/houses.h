@@ -1,0 +1,32 @@
+// The angles (obliquity, midheaven, ascendant) and the twelve house cusps in the Placidus,
+// Koch and Regiomontanus systems.
+#pragma once
+
+#include <array>
+#include <optional>
+
+namespace zenqaro {
+
+// Obliquity of the ecliptic in radians for a time in Julian centuries from 1900.
+double obliquity_of(double centuries_1900);
+// Midheaven and ascendant in degrees, 0..360; ramc, obliquity and latitude in radians.
+double midheaven_of(double ramc, double obliquity);
+double ascendant_of(double ramc, double obliquity, double latitude);
+
+// Cusps in natural house order: slot h (1..12) is the cusp of house h, degrees 0..360.
+using HouseCircle = std::array<double, 13>;
+
+HouseCircle regiomontanus_cusps(double ramc, double obliquity, double latitude);
+// Empty where the system is undefined (beyond the polar circles for this RAMC).
+std::optional<HouseCircle> koch_cusps(double ramc, double obliquity, double latitude);
+std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double latitude,
+                                          double ascendant, double midheaven);
+
+// The Placidus semi-arc iteration from the start value R0 (radians): the ecliptic longitude
+// (degrees) of the point whose semi-arc is divided by `divisor`; empty where undefined.
+// `rounds` receives the number of rounds taken.
+enum class SemiArc { diurnal, nocturnal };
+std::optional<double> placidus_point(double R0, double divisor, SemiArc side, double ramc,
+                                     double obliquity, double latitude, int* rounds = nullptr);
+
+}  // namespace zenqaro
