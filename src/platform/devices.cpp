@@ -212,8 +212,9 @@ std::unique_ptr<ByteSink> open_printer_path(const std::string& path) {
   ::signal(SIGPIPE, SIG_IGN);  // a FIFO whose reader has gone fails the write instead
   // Without O_NONBLOCK a FIFO with no reader would hang the program here; with it the open
   // fails at once (ENXIO), which is a printer that is not turned on.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                        0666);
+  // A device that is not there is a printer that is not there, not a new file among the devices.
+  const int create = path.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | create | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) throw IoError(kPrinterFault, kPrinterMessage);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
