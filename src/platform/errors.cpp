@@ -9,7 +9,10 @@ int error_code_from_errno(int err) {
     case ENOENT: return 53;
     case ENOTDIR: return 76;
     case ENOSPC: return 61;
-    case EDQUOT: return 61;
+    case EDQUOT:
+    case EFBIG: return 61;
+    case EBADF: return 52;
+    case ELOOP: return 75;
     case EACCES:
     case EPERM:
     case EROFS: return 70;

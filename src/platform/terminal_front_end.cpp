@@ -213,10 +213,12 @@ struct TerminalFrontEnd::Impl {
 
   void remember_lines(const TextScreen& screen) {
     shown_lines.clear();
-    int last = screen.cursor_row();
+    // Every row with text, and the empty rows above the cursor, so that the terminal's prompt
+    // comes where the cursor stood.
+    int last = screen.cursor_row() - 1;
     for (int r = 1; r <= TextScreen::kRows; ++r)
       if (screen.row_text(r).find_first_not_of(' ') != std::string::npos) last = std::max(last, r);
-    for (int r = 1; r < last; ++r) {
+    for (int r = 1; r <= last; ++r) {
       std::string row = screen.row_text(r);
       row.erase(row.find_last_not_of(' ') + 1);
       std::string line;
