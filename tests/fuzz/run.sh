@@ -3,10 +3,10 @@
 # Needs clang and its runtime: apt-get install clang libclang-rt-14-dev
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${FUZZ_SECONDS:-20}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DZENQARO_FUZZ=ON -DZENQARO_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DZENQARO_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_number_reader fuzz_reply_splitter
 for target in fuzz_number_reader fuzz_reply_splitter; do
   binary=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)
