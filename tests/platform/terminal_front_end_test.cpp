@@ -128,7 +128,7 @@ TEST(PlatformTerminalFrontEnd, DrawsTheScreenAndDeliversPcKeys) {
     for (int expected : std::initializer_list<int>{0, ';', 13, 0, 'H'}) code = code * 2 + (front_end.wait_byte(screen) == expected);
     return code;  // 31 when every byte was right
   });
-  ASSERT_TRUE(pty.started());
+  if (!pty.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(pty.wait_for("ZENQARO MENU")) << pty.output();
   EXPECT_NE(pty.output().find("\u00B0"), std::string::npos) << "the degree sign is shown as itself";
   pty.type("\033OP\r\033OA");
@@ -141,7 +141,7 @@ TEST(PlatformTerminalFrontEnd, CtrlCIsCtrlBreakAndTheTerminalIsGivenBack) {
     front_end.wait_byte(screen);
     return 0;
   });
-  ASSERT_TRUE(pty.started());
+  if (!pty.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(pty.wait_for("waiting"));
   pty.type("\x03");
   EXPECT_EQ(pty.exit_code(), kBreakExit);
@@ -154,7 +154,7 @@ TEST(PlatformTerminalFrontEnd, HangUpAndTerminationGiveTheTerminalBackAndEndTheP
       front_end.wait_byte(screen);
       return 0;
     });
-    ASSERT_TRUE(pty.started());
+    if (!pty.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
     ASSERT_TRUE(pty.wait_for("waiting"));
     EXPECT_FALSE(pty.in_line_mode()) << "the program reads single keys";
     pty.send(sig);
@@ -169,7 +169,7 @@ TEST(PlatformTerminalFrontEnd, ASmallTerminalAsksToBeEnlarged) {
     screen.write("hidden");
     return front_end.wait_byte(screen) == 3 ? 1 : 0;
   });
-  ASSERT_TRUE(pty.started());
+  if (!pty.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(pty.wait_for("Please")) << pty.output();
   EXPECT_TRUE(pty.wait_for("enlarge it.")) << pty.output();
   EXPECT_EQ(pty.output().find("hidden"), std::string::npos);
