@@ -32,7 +32,9 @@ struct PlatformSettings {
 };
 
 // Disk files.
-// Creates (or empties) a file for output.
+// Creates (or empties) a file for output; a failure throws IoError with the code nearest to
+// the system's reason (a missing folder 53 or 76, refused access 70, ...). Every write goes to
+// the file at once, and a write that fails throws (a full disk is 61).
 std::unique_ptr<ByteSink> create_file(const std::string& path);
 // Renames a file; refuses atomically when the new name exists (code 58).
 void rename_no_replace(const std::string& from, const std::string& to);
@@ -54,11 +56,17 @@ class LineReader {
 };
 
 // The printer LPT1 as named by the settings; a target that cannot be opened or written is the
-// device fault (code 25, "Printer not turned on").
+// device fault (code 25, "Printer not turned on"). A path is opened for appending (a FIFO
+// without a reader counts as a printer that is off, not a wait); "|command" pipes the bytes to
+// the command run by /bin/sh, whose own output is discarded; a command that has gone away or
+// ends with a failure status is the device fault too.
 std::unique_ptr<ByteSink> open_printer(const PlatformSettings& settings);
 
 // Runs the user's command interpreter ($SHELL, else /bin/sh) interactively with the terminal
-// handed over; returns false when it cannot be started.
+// handed over (FrontEnd::suspend, then resume), and waits until the user leaves it; CTRL-C
+// belongs to the shell meanwhile. Returns false when it cannot be started. When standard input
+// is not a terminal the shell reads nothing (and so returns at once), so that scripted answers
+// stay with the program.
 bool run_shell(FrontEnd& front_end);
 
 struct TimeOfDay {
