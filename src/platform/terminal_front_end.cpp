@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,7 @@ constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    CO
                                                   COLOR_YELLOW, COLOR_WHITE};
 
 constexpr int kCtrlC = 3;
+constexpr int kFailedReadsBeforeEnd = 20;
 
 void append_utf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
@@ -142,6 +144,7 @@ struct TerminalFrontEnd::Impl {
   int shown_bells = 0;
   bool bells_known = false;
   std::deque<int> pending;
+  int failed_reads = 0;
   // The screen as last drawn, as UTF-8 lines, for the terminal's own screen when it is handed
   // back (the old console left its screen standing under the prompt).
   std::vector<std::string> shown_lines;
@@ -175,10 +178,13 @@ struct TerminalFrontEnd::Impl {
   void install_signal_handlers() {
     for (size_t i = 0; i < kFatalSignals.size(); ++i) {
       struct sigaction action {};
+      ::sigaction(kFatalSignals[i], nullptr, &previous[i]);
+      // A signal the user's shell told us to ignore (nohup) stays ignored.
+      if (previous[i].sa_handler == SIG_IGN) continue;
       action.sa_handler = rescue_and_reraise;
       sigemptyset(&action.sa_mask);
       action.sa_flags = SA_RESETHAND;
-      ::sigaction(kFatalSignals[i], &action, &previous[i]);
+      ::sigaction(kFatalSignals[i], &action, nullptr);
     }
   }
 
@@ -288,8 +294,15 @@ struct TerminalFrontEnd::Impl {
   bool take_key(bool wait) {
     timeout(wait ? -1 : 0);
     wint_t key = 0;
+    errno = 0;
     const int rc = get_wch(&key);
-    if (rc == ERR) return false;
+    if (rc == ERR) {
+      // A terminal that has gone away gives nothing but errors: its input has ended, which
+      // ends the program as CTRL-BREAK does, instead of spinning here for ever.
+      if (wait && errno != EINTR && ++failed_reads > kFailedReadsBeforeEnd) throw ProgramBreak{};
+      return false;
+    }
+    failed_reads = 0;
     if (rc == KEY_CODE_YES) {
       if (key == KEY_RESIZE) {
         redraw_all = true;

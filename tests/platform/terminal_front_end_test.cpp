@@ -25,13 +25,15 @@ constexpr int kBreakExit = 99;
 // the given size; the test talks to it through the terminal's other end.
 class PseudoTerminal {
  public:
-  PseudoTerminal(int columns, int rows, const std::function<int(TerminalFrontEnd&, TextScreen&)>& body) {
+  PseudoTerminal(int columns, int rows, const std::function<int(TerminalFrontEnd&, TextScreen&)>& body,
+                 bool ignore_hang_up = false) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);
+      if (ignore_hang_up) signal(SIGHUP, SIG_IGN);
       int code = 0;
       try {
         TextScreen screen;
@@ -103,6 +105,21 @@ class PseudoTerminal {
     }
   }
   void send(int sig) { kill(pid_, sig); }
+  // Closes the terminal's other end, as a closed terminal window does, and waits for the end.
+  int hang_up_and_wait() {
+    close(master_);
+    master_ = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      }
+      if (std::chrono::steady_clock::now() > deadline) return -1000;
+      usleep(10000);
+    }
+  }
   // The terminal's modes as the program left them.
   bool in_line_mode() const {
     termios now{};
@@ -162,6 +179,18 @@ TEST(PlatformTerminalFrontEnd, HangUpAndTerminationGiveTheTerminalBackAndEndTheP
     EXPECT_NE(pty.output().find("\033[?1049l"), std::string::npos) << "the terminal's own screen is back";
     EXPECT_TRUE(pty.in_line_mode());
   }
+}
+
+TEST(PlatformTerminalFrontEnd, AClosedTerminalEndsTheProgramEvenWhenHangUpIsIgnored) {
+  PseudoTerminal pty(80, 25, [](TerminalFrontEnd& front_end, TextScreen& screen) {
+    screen.write("waiting");
+    front_end.wait_byte(screen);
+    return 0;
+  }, /*ignore_hang_up=*/true);
+  if (!pty.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  ASSERT_TRUE(pty.wait_for("waiting"));
+  const int code = pty.hang_up_and_wait();
+  EXPECT_TRUE(code == kBreakExit || code == kBreakExit + 100) << code;
 }
 
 TEST(PlatformTerminalFrontEnd, ASmallTerminalAsksToBeEnlarged) {
