@@ -11,3 +11,5 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz (bounded) =="
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} tests/fuzz/run.sh

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "control/program.h"
 #include "platform/errors.h"
@@ -46,11 +48,17 @@ int main(int argc, char** argv) {
   }
 
   const PlatformSettings settings = PlatformSettings::from_environment();
+  for (const std::string& warning : settings.warnings) std::cerr << "zenqaro: " << warning << "\n";
   const std::unique_ptr<Clock> clock = make_clock(settings);
   TextScreen screen;
   std::unique_ptr<FrontEnd> front_end;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    front_end = std::make_unique<TerminalFrontEnd>();
+    try {
+      front_end = std::make_unique<TerminalFrontEnd>();
+    } catch (const std::runtime_error& e) {
+      std::cerr << "zenqaro: " << e.what() << "\n";
+      return 1;
+    }
   } else {
     front_end = std::make_unique<StreamFrontEnd>(std::cin, &std::cout);
   }
