@@ -1,0 +1,36 @@
+#include "report/report_start.h"
+
+#include <cctype>
+#include <string>
+
+namespace zenqaro {
+
+namespace {
+
+std::string upper_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+void start_report(Report& report) {
+  ChartState& chart = report.chart;
+  report.screen.set_text_mode();
+  report.screen.clear_screen();
+  report.precession_correction = precession_since_1990(chart.chart_year);
+  if (chart.output_route == "D") {
+    // The notice stays on the screen while the file is written.
+    report.screen.locate(5, 21);
+    report.colour(26);
+    report.screen.write_line("I am printing to disk file '" + upper_case(chart.report_file_name) +
+                             "'");
+  } else if (chart.output_route == "P") {
+    report.screen.locate(12, 30);
+  }
+  report.colour(15);
+  report.out.write_line(chart.question_text);
+  for (int p = 1; p <= 15; ++p) chart.point_score[static_cast<size_t>(p)] = 0;
+}
+
+}  // namespace zenqaro
