@@ -1,0 +1,170 @@
+#include "report/accidental_conditions.h"
+
+#include <cmath>
+
+#include "control/basic_math.h"
+
+namespace zenqaro {
+
+void ConditionGroup::entry(std::string_view text) {
+  if (!heading_written_) {
+    heading_written_ = true;
+    report_.out.write(heading_);
+  }
+  report_.out.write(text);
+}
+
+void ConditionGroup::close() {
+  if (heading_written_) report_.out.end_line();
+  heading_written_ = false;
+}
+
+double distance_from_sun(const ChartState& chart, int p) {
+  double d = std::fabs(chart.point_longitude[SUN] - chart.point_longitude[static_cast<size_t>(p)]);
+  if (d > 180) d = 360 - d;
+  return d;
+}
+
+namespace {
+
+double longitude(const ChartState& chart, int p) {
+  return chart.point_longitude[static_cast<size_t>(p)];
+}
+
+// The sign of a longitude as 0 (Aries) .. 11 (Pisces).
+double sign_number(double lambda) { return INT(lambda / 30); }
+
+void entry_for(ConditionGroup& group, const ChartState& chart, int p) {
+  group.entry(chart.point_label[static_cast<size_t>(p)] + " ");
+}
+
+void add_score(ChartState& chart, int p, double points) {
+  chart.point_score[static_cast<size_t>(p)] += points;
+}
+
+// Mercury to Saturn and the Moon: the points that the Sun can burn.
+constexpr int kSunTested[] = {MERCURY, VENUS, MARS, JUPITER, SATURN, MOON};
+
+void via_combusta(Report& r) {
+  ConditionGroup group(r, "Via Combusta - ");
+  for (int p : {SUN, MERCURY, VENUS, MARS, JUPITER, SATURN, MOON}) {
+    const double lambda = longitude(r.chart, p);
+    if (195 <= lambda && lambda < 225) entry_for(group, r.chart, p);
+  }
+}
+
+// The cazimi bound is held in single precision, the lower bound of combustion in double: a
+// distance between the two is neither.
+const double kCazimiBound = sp(0.28333);
+constexpr double kCombustLowerBound = 0.28333;
+constexpr double kBeamsBound = 17;
+
+void cazimi(Report& r) {
+  ConditionGroup group(r, "Cazimi - ");
+  for (int p : kSunTested) {
+    const double d = distance_from_sun(r.chart, p);
+    if (d <= kCazimiBound) {
+      add_score(r.chart, p, 5);
+      entry_for(group, r.chart, p);
+    } else if (d > kBeamsBound) {
+      add_score(r.chart, p, 5);  // free of the Sun's beams: points but no entry
+    }
+  }
+}
+
+bool in_sun_sign(const ChartState& chart, int p) {
+  return sign_number(longitude(chart, p)) == sign_number(longitude(chart, SUN));
+}
+
+void combust(Report& r) {
+  ConditionGroup group(r, "Combust - ");
+  const double orb = r.chart.option(2);
+  for (int p : kSunTested) {
+    const double d = distance_from_sun(r.chart, p);
+    if (kCombustLowerBound < d && d <= orb && in_sun_sign(r.chart, p)) {
+      add_score(r.chart, p, -5);
+      entry_for(group, r.chart, p);
+    }
+  }
+}
+
+void under_sun_beams(Report& r) {
+  ConditionGroup group(r, "Under Sun's Beam - ");
+  const double orb = r.chart.option(2);
+  for (int p : kSunTested) {
+    const double d = distance_from_sun(r.chart, p);
+    const bool near_other_sign = kCombustLowerBound < d && d <= orb && !in_sun_sign(r.chart, p);
+    const bool beyond_orb = orb < d && d <= kBeamsBound;
+    if (near_other_sign || beyond_orb) {
+      add_score(r.chart, p, -4);
+      entry_for(group, r.chart, p);
+    }
+  }
+}
+
+double degree_in_sign(double lambda) { return INT(lambda - INT(lambda / 30) * 30); }
+
+void fateful_degree(Report& r) {
+  ConditionGroup group(r, "Fateful Degree - ");
+  const double node_degree = degree_in_sign(longitude(r.chart, NORTH_NODE));
+  for (int p : {SUN, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO, MOON,
+                PART_OF_FORTUNE, ASCENDANT_POINT}) {
+    if (degree_in_sign(longitude(r.chart, p)) == node_degree) entry_for(group, r.chart, p);
+  }
+}
+
+// The houses of joy, read from the characters of the point's house slot (with the cusp
+// allowance): "9TH", "3RD", " 1ST", "5TH", "6TH", "11TH", "12TH".
+bool in_house_of_joy(const ChartState& chart, int p) {
+  const std::string_view house = chart.house_text_orb_slot(p);
+  if (house.size() < 2) return false;
+  switch (p) {
+    case SUN: return house[1] == '9';
+    case MOON: return house[1] == '3';
+    case MERCURY: return house.substr(0, 2) == " 1";
+    case VENUS: return house[1] == '5';
+    case MARS: return house[1] == '6';
+    case JUPITER: return house.substr(0, 2) == "11";
+    case SATURN: return house.substr(0, 2) == "12";
+    default: return false;
+  }
+}
+
+void house_of_joy(Report& r) {
+  ConditionGroup group(r, "House of Joy - ");
+  for (int p : {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN}) {
+    if (in_house_of_joy(r.chart, p)) entry_for(group, r.chart, p);
+  }
+}
+
+void besieged_planets(Report& r) {
+  ConditionGroup group(r, "Besieged Planets - ");
+  const double mars = longitude(r.chart, MARS);
+  const double saturn = longitude(r.chart, SATURN);
+  if (sign_number(mars) != sign_number(saturn)) return;
+  const double low = saturn - mars >= 0 ? mars : saturn;
+  const double high = saturn - mars >= 0 ? saturn : mars;
+  for (int p : {SUN, MERCURY, VENUS, JUPITER, MOON, PART_OF_FORTUNE}) {
+    const double lambda = longitude(r.chart, p);
+    if (low <= lambda && lambda <= high) {
+      add_score(r.chart, p, -5);
+      entry_for(group, r.chart, p);
+    }
+  }
+}
+
+}  // namespace
+
+void write_accidental_conditions(Report& report) {
+  report.colour(11);
+  report.out.end_line();
+  via_combusta(report);
+  cazimi(report);
+  combust(report);
+  under_sun_beams(report);
+  fateful_degree(report);
+  house_of_joy(report);
+  besieged_planets(report);
+}
+
+}  // namespace zenqaro
