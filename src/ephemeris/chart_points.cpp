@@ -63,15 +63,16 @@ bool is_retrograde(double today, double next_day) {
 }
 
 int house_slot_of(double longitude, const std::array<double, 14>& house_cusp, double allowance) {
-  int found = 0;
-  for (int h = 1; h <= 12; ++h) {
+  // Should two houses claim the point (cusps out of their natural order), the later slot
+  // holds it; so the search runs from the last slot down.
+  for (int h = 12; h >= 1; --h) {
     double lo = house_cusp[static_cast<size_t>(h)] - allowance;
     double hi = house_cusp[static_cast<size_t>(h == 12 ? 1 : h + 1)] - allowance;
     if (lo < 0) lo += 360;
     if (hi < 0) hi += 360;
-    if (in_house(longitude, lo, hi)) found = h;
+    if (in_house(longitude, lo, hi)) return h;
   }
-  return found;
+  return 0;
 }
 
 void compute_chart_points(ChartState& chart) {

@@ -1,6 +1,7 @@
 #include "ephemeris/houses.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "control/basic_math.h"
@@ -25,10 +26,13 @@ double degrees_of(double x, double y) { return mod_360(rad_to_deg(polar_angle(x,
 
 // The cusp of the point with oblique ascension X (radians) on the circle through the
 // horizon's north and south points at pole height whose tangent is `pole_tangent`.
-double cusp_of(double X, double obliquity, double pole_tangent) {
-  return degrees_of(std::cos(X) * std::cos(obliquity) - pole_tangent * std::sin(obliquity),
-                    std::sin(X));
-}
+struct Ecliptic {
+  double cos_e, sin_e;
+  explicit Ecliptic(double obliquity) : cos_e(std::cos(obliquity)), sin_e(std::sin(obliquity)) {}
+  double cusp_of(double X, double pole_tangent) const {
+    return degrees_of(std::cos(X) * cos_e - pole_tangent * sin_e, std::sin(X));
+  }
+};
 
 // Latitude of the angles: whole degrees plus the minutes rounded to a whole minute.
 double angle_latitude(const ChartState& chart) {
@@ -66,11 +70,12 @@ double ascendant_of(double ramc, double obliquity, double latitude) {
 
 HouseCircle regiomontanus_cusps(double ramc, double obliquity, double latitude) {
   HouseCircle cusps{};
+  const Ecliptic ecliptic(obliquity);
   const double t = std::tan(latitude);
   for (int i = 1; i <= 12; ++i) {
     const double A = 30 * i + 60;
     const double F = ramc + deg_to_rad(A);
-    cusps[static_cast<size_t>(i)] = cusp_of(F, obliquity, sin_deg(A) * t);
+    cusps[static_cast<size_t>(i)] = ecliptic.cusp_of(F, sin_deg(A) * t);
   }
   return cusps;
 }
@@ -81,65 +86,124 @@ std::optional<HouseCircle> koch_cusps(double ramc, double obliquity, double lati
   if (!(std::fabs(v) <= 1)) return std::nullopt;
   const double D = rad_to_deg(arc_sin(v));
   const double t = std::tan(latitude);
+  const Ecliptic ecliptic(obliquity);
   HouseCircle cusps{};
   for (int i = 1; i <= 12; ++i) {
     const double A = mod_360(30 * i + 60);
     const bool eastern = A < 180;
     const double k = eastern ? A / 90 - 1 : A / 90 - 3;
     const double X = deg_to_rad(mod_360(rad_to_deg(ramc) + A + D * k));
-    cusps[static_cast<size_t>(i)] = cusp_of(X, obliquity, eastern ? t : -t);
+    cusps[static_cast<size_t>(i)] = ecliptic.cusp_of(X, eastern ? t : -t);
   }
   return cusps;
 }
 
-std::optional<double> placidus_point(double R0, double divisor, SemiArc side, double ramc,
-                                     double obliquity, double latitude, int* rounds) {
+namespace {
+
+// One Placidus semi-arc iteration, advanced a round at a time so that the four cusps'
+// iterations, independent of each other, can run side by side.
+class SemiArcIteration {
+ public:
+  SemiArcIteration(double R0, double divisor, SemiArc side, double ramc, double obliquity,
+                   double latitude)
+      : R_(R0),
+        divisor_(divisor),
+        diurnal_(side == SemiArc::diurnal),
+        ramc_(ramc),
+        k_((diurnal_ ? -1 : 1) * std::tan(obliquity) * std::tan(latitude)) {}
+
+  bool running() const { return !converged_ && !undefined_ && rounds_ < kRoundLimit; }
+  bool undefined() const { return undefined_; }
+  int rounds() const { return rounds_; }
+  double R() const { return R_; }
+
+  void step() {
+    ++rounds_;
+    const double c = std::sin(R_) * k_;
+    if (!(std::fabs(c) <= 1)) {
+      undefined_ = true;
+      return;
+    }
+    // The arc cosine as atan(sqrt(1 - c^2) / c), plus PI when negative: std::acos gives the
+    // same angle faster, and for a negative c the program's PI stands in for pi.
+    double A = std::acos(c);
+    if (c < 0) A += PI - std::numbers::pi;
+    const double next = diurnal_ ? ramc_ + A / divisor_ : ramc_ + (PI - A / divisor_);
+    converged_ = std::fabs(next - R_) < kConvergence;
+    R_ = next;
+  }
+
+ private:
   // Iterated until two successive values agree to 1e-12 radian; ten rounds, as once used,
   // leave the cusps up to a quarter of a degree off at high latitudes.
-  constexpr double kConvergence = 1e-12;
-  constexpr int kRoundLimit = 1000;
-  const double s = side == SemiArc::diurnal ? -1 : 1;
-  const double k = std::tan(obliquity) * std::tan(latitude);
-  double R = R0;
-  int round = 0;
-  while (round < kRoundLimit) {
-    ++round;
-    const double c = s * std::sin(R) * k;
-    if (!(std::fabs(c) <= 1)) return std::nullopt;
-    double A = arc_cos(c);
-    if (A < 0) A += PI;
-    const double next = side == SemiArc::diurnal ? ramc + A / divisor : ramc + (PI - A / divisor);
-    const bool converged = std::fabs(next - R) < kConvergence;
-    R = next;
-    if (converged) break;
-  }
-  if (rounds != nullptr) *rounds = round;
+  static constexpr double kConvergence = 1e-12;
+  static constexpr int kRoundLimit = 1000;
+  double R_;
+  double divisor_;
+  bool diurnal_;
+  double ramc_;
+  double k_;  // s * tan(obliquity) * tan(latitude), s = -1 diurnal, +1 nocturnal
+  int rounds_ = 0;
+  bool converged_ = false;
+  bool undefined_ = false;
+};
+
+// The ecliptic longitude (degrees) of the point with right ascension R on the ecliptic.
+double longitude_of_right_ascension(double R, double obliquity) {
   double lambda = std::atan(std::tan(R) / std::cos(obliquity));
   if (lambda < 0) lambda += PI;
   if (std::sin(R) < 0) lambda += PI;
   return rad_to_deg(lambda);
 }
 
+}  // namespace
+
+std::optional<double> placidus_point(double R0, double divisor, SemiArc side, double ramc,
+                                     double obliquity, double latitude, int* rounds) {
+  SemiArcIteration iteration(R0, divisor, side, ramc, obliquity, latitude);
+  while (iteration.running()) iteration.step();
+  if (iteration.undefined()) return std::nullopt;
+  if (rounds != nullptr) *rounds = iteration.rounds();
+  return longitude_of_right_ascension(iteration.R(), obliquity);
+}
+
 std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double latitude,
                                           double ascendant, double midheaven) {
   // The semi-arcs need a latitude off the equator.
   const double phi = latitude == 0 ? -sp(0.00001) : latitude;
-  const auto point = [&](double offset_degrees, double divisor, SemiArc side) {
-    return placidus_point(ramc + deg_to_rad(offset_degrees), divisor, side, ramc, obliquity, phi);
+  const auto start = [&](double offset_degrees, double divisor, SemiArc side) {
+    return SemiArcIteration(ramc + deg_to_rad(offset_degrees), divisor, side, ramc, obliquity,
+                            phi);
   };
-  const std::optional<double> eleventh = point(30, 3, SemiArc::diurnal);
-  const std::optional<double> twelfth = point(60, 1.5, SemiArc::diurnal);
-  const std::optional<double> second = point(120, 1.5, SemiArc::nocturnal);
-  const std::optional<double> third = point(150, 3, SemiArc::nocturnal);
-  if (!eleventh || !twelfth || !second || !third) return std::nullopt;
+  std::array<SemiArcIteration, 4> points{
+      start(30, 3, SemiArc::diurnal),     // 11th
+      start(60, 1.5, SemiArc::diurnal),   // 12th
+      start(120, 1.5, SemiArc::nocturnal),  // 2nd
+      start(150, 3, SemiArc::nocturnal),  // 3rd
+  };
+  for (bool any = true; any;) {
+    any = false;
+    for (SemiArcIteration& p : points) {
+      if (p.running()) {
+        p.step();
+        any = true;
+      }
+    }
+  }
+  for (const SemiArcIteration& p : points) {
+    if (p.undefined()) return std::nullopt;
+  }
+  const auto longitude = [&](int k) {
+    return longitude_of_right_ascension(points[static_cast<size_t>(k)].R(), obliquity);
+  };
 
   HouseCircle cusps{};
   cusps[1] = mod_360(ascendant);
-  cusps[2] = *second;
-  cusps[3] = *third;
+  cusps[2] = longitude(2);
+  cusps[3] = longitude(3);
   cusps[4] = mod_360(midheaven + 180);
-  cusps[5] = mod_360(*eleventh + 180);
-  cusps[6] = mod_360(*twelfth + 180);
+  cusps[5] = mod_360(longitude(0) + 180);
+  cusps[6] = mod_360(longitude(1) + 180);
   for (size_t i = 1; i <= 12; ++i) {
     cusps[i] = mod_360(cusps[i]);
     if (i > 6) cusps[i] = mod_360(cusps[i - 6] + 180);

@@ -12,15 +12,34 @@ namespace {
 
 enum class Angle : uint8_t { none, Q, V, W, zeta, psi };
 
+// Where each argument's multiples lie in the table of cached factor values: the factor 1 in
+// slot 0, then the cosine and sine of 1..4 Q, 1..2 V, W, 1..5 zeta and 1..3 psi.
+constexpr int first_multiple_slot(Angle a) {
+  switch (a) {
+    case Angle::Q: return 0;
+    case Angle::V: return 4;
+    case Angle::W: return 6;
+    case Angle::zeta: return 7;
+    case Angle::psi: return 12;
+    case Angle::none: break;
+  }
+  return 0;
+}
+constexpr int kFactorSlots = 1 + 2 * 15;
+
 // sin or cos of k times one of the arguments; `none` stands for the factor 1.
 struct Factor {
   Angle angle = Angle::none;
   bool is_sine = false;
   int k = 0;
+  int slot = 0;  // in the table of cached values
 };
 
-constexpr Factor sin_of(Angle a, int k = 1) { return Factor{a, true, k}; }
-constexpr Factor cos_of(Angle a, int k = 1) { return Factor{a, false, k}; }
+constexpr Factor trig_of(Angle a, bool is_sine, int k) {
+  return Factor{a, is_sine, k, 1 + 2 * (first_multiple_slot(a) + k - 1) + (is_sine ? 1 : 0)};
+}
+constexpr Factor sin_of(Angle a, int k = 1) { return trig_of(a, true, k); }
+constexpr Factor cos_of(Angle a, int k = 1) { return trig_of(a, false, k); }
 constexpr Factor one{};
 constexpr Angle Q = Angle::Q, V = Angle::V, W = Angle::W, Z = Angle::zeta, Y = Angle::psi;
 
@@ -290,27 +309,25 @@ class DirectFactors {
 // Each argument's sine and cosine taken once, the multiples built from them.
 class CachedFactors {
  public:
-  explicit CachedFactors(const OuterArguments& a)
-      : Q_(a.Q), V_(a.V), W_(a.W), zeta_(a.zeta), psi_(a.psi) {}
-  double operator()(const Factor& f) const {
-    Rotation r;
-    switch (f.angle) {
-      case Angle::Q: r = Q_[f.k]; break;
-      case Angle::V: r = V_[f.k]; break;
-      case Angle::W: r = W_[f.k]; break;
-      case Angle::zeta: r = zeta_[f.k]; break;
-      case Angle::psi: r = psi_[f.k]; break;
-      case Angle::none: return 1;
-    }
-    return f.is_sine ? r.sin : r.cos;
+  explicit CachedFactors(const OuterArguments& a) {
+    values_[0] = 1;
+    store(Angle::Q, RotationMultiples<4>(a.Q));
+    store(Angle::V, RotationMultiples<2>(a.V));
+    store(Angle::W, RotationMultiples<1>(a.W));
+    store(Angle::zeta, RotationMultiples<5>(a.zeta));
+    store(Angle::psi, RotationMultiples<3>(a.psi));
   }
+  double operator()(const Factor& f) const { return values_[static_cast<size_t>(f.slot)]; }
 
  private:
-  RotationMultiples<4> Q_;
-  RotationMultiples<2> V_;
-  RotationMultiples<1> W_;
-  RotationMultiples<5> zeta_;
-  RotationMultiples<3> psi_;
+  template <int N>
+  void store(Angle angle, const RotationMultiples<N>& multiples) {
+    for (int k = 1; k <= N; ++k) {
+      values_[static_cast<size_t>(cos_of(angle, k).slot)] = multiples[k].cos;
+      values_[static_cast<size_t>(sin_of(angle, k).slot)] = multiples[k].sin;
+    }
+  }
+  std::array<double, kFactorSlots> values_{};
 };
 
 template <size_t N, typename Factors>
@@ -347,6 +364,15 @@ OuterArguments outer_arguments(double T) {
   a.zeta = a.Q - a.P;
   a.psi = a.S - a.Q;
   return a;
+}
+
+GreatInequality great_inequality(const OuterArguments& args, SeriesEvaluation evaluation) {
+  if (evaluation == SeriesEvaluation::direct) {
+    const DirectFactors factors(args);
+    return GreatInequality{jupiter_with(factors, args.nu), saturn_with(factors, args.nu)};
+  }
+  const CachedFactors factors(args);
+  return GreatInequality{jupiter_with(factors, args.nu), saturn_with(factors, args.nu)};
 }
 
 ElementPerturbation jupiter_perturbation(const OuterArguments& args, SeriesEvaluation evaluation) {

@@ -26,6 +26,13 @@ struct ElementPerturbation {
   double A = 0, D = 0, B = 0, C = 0;
 };
 
+// Both planets' corrections from one set of the arguments' sines and cosines.
+struct GreatInequality {
+  ElementPerturbation jupiter, saturn;
+};
+GreatInequality great_inequality(const OuterArguments& args,
+                                 SeriesEvaluation evaluation = SeriesEvaluation::cached);
+
 ElementPerturbation jupiter_perturbation(const OuterArguments& args,
                                          SeriesEvaluation evaluation = SeriesEvaluation::cached);
 ElementPerturbation saturn_perturbation(const OuterArguments& args,

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "control/basic_math.h"
 #include "control/chart_state.h"
 #include "ephemeris/jupiter_saturn_series.h"
+#include "ephemeris/rotation.h"
 
 namespace zenqaro {
 
@@ -92,28 +94,20 @@ constexpr std::array<OuterEntry, 6> kOuterElementTable{{
      {110.287871, 1.343821, 0, 0}},
 }};
 
-struct Spherical {
-  double longitude;  // degrees, 0..360
-  double latitude;   // degrees
-};
-
-Spherical spherical_of(double x, double y, double z) {
+// The spherical longitude (degrees, 0..360) of a direction (x, y, z).
+double longitude_of(double x, double y) {
+  if (x == 0 && y == 0) return 0;
   const double rho = std::sqrt(x * x + y * y);
-  Spherical s{0, 0};
-  if (x != 0 || y != 0) {
-    const double L2 = 2 * atan_deg(y / (std::fabs(x) + rho));
-    if (x < 0) {
-      s.longitude = 180 - L2;
-    } else {
-      s.longitude = y >= 0 ? L2 : L2 + 360;
-    }
-  }
-  if (rho != 0) {
-    s.latitude = atan_deg(z / rho);
-  } else {
-    s.latitude = z > 0 ? 90 : (z < 0 ? -90 : 0);
-  }
-  return s;
+  const double L2 = 2 * atan_deg(y / (std::fabs(x) + rho));
+  if (x < 0) return 180 - L2;
+  return y >= 0 ? L2 : L2 + 360;
+}
+
+// The spherical latitude (degrees) of a direction (x, y, z).
+double latitude_of(double x, double y, double z) {
+  const double rho = std::sqrt(x * x + y * y);
+  if (rho != 0) return atan_deg(z / rho);
+  return z > 0 ? 90 : (z < 0 ? -90 : 0);
 }
 
 // Apply a correction of the mean longitude (A), perihelion (D, as D/e), eccentricity (B)
@@ -126,53 +120,90 @@ void perturb(OrbitElements& el, double mean_anomaly, double A, double D, double 
   el.a += C;
 }
 
+// The sines and cosines that the Uranus and Neptune perturbations take, either each
+// directly or from each argument's rotation taken once.
+struct UranusAngles {
+  Rotation H, H2, W, S_eta, S2_eta, S_theta3, zeta, eta, theta, theta2, theta3;
+};
+UranusAngles uranus_angles(double H, double W, double S, double zeta, double eta, double theta,
+                           SeriesEvaluation evaluation) {
+  const auto of = [](double x) { return Rotation::of_degrees(x); };
+  if (evaluation == SeriesEvaluation::direct) {
+    return UranusAngles{of(H),        of(2 * H),         of(W),         of(S + eta),
+                        of(2 * S + eta), of(S + 3 * theta), of(zeta), of(eta),
+                        of(theta),    of(2 * theta),     of(3 * theta)};
+  }
+  const RotationMultiples<2> h(H);
+  const RotationMultiples<3> t(theta);
+  const Rotation s = of(S), e = of(eta);
+  return UranusAngles{h[1], h[2], of(W), s * e, s * s * e, s * t[3], of(zeta), e,
+                      t[1], t[2], t[3]};
+}
+
+struct NeptuneAngles {
+  Rotation H, H2, zeta, eta, theta2, G;
+};
+NeptuneAngles neptune_angles(double H, double G, double zeta, double eta, double theta,
+                             SeriesEvaluation evaluation) {
+  const auto of = [](double x) { return Rotation::of_degrees(x); };
+  if (evaluation == SeriesEvaluation::direct) {
+    return NeptuneAngles{of(H), of(2 * H), of(zeta), of(eta), of(2 * theta), of(G)};
+  }
+  const RotationMultiples<2> h(H);
+  const RotationMultiples<2> t(theta);
+  return NeptuneAngles{h[1], h[2], of(zeta), of(eta), t[2], of(G)};
+}
+
 struct LongitudeCorrection {
   OrbitElements elements;
   double correction;  // degrees, added to the geocentric longitude
 };
 
 // Uranus and Neptune: perturbations in the argument H = 2G - S.
-LongitudeCorrection perturbed_uranus(OrbitElements el, double T, const OuterArguments& c) {
+LongitudeCorrection perturbed_uranus(OrbitElements el, double T, const OuterArguments& c,
+                                     SeriesEvaluation evaluation) {
   const double nu = c.nu;
   const double G = sp(83.76922) + sp(218.4901) * T;
   const double H = 2 * G - c.S;
   const double zeta = c.S - c.P, eta = c.S - c.Q, theta = G - c.S;
+  const UranusAngles a = uranus_angles(H, c.W, c.S, zeta, eta, theta, evaluation);
   const double M0 = sp(72.64878) + 428.37911 * T + sp(0.000079) * T * T;
-  const double A = (sp(0.864319) - sp(0.001583) * nu) * sin_deg(H) +
-                   (sp(0.082222) - sp(0.006833) * nu) * cos_deg(H) + sp(0.036017) * sin_deg(2 * H) -
-                   sp(0.003019) * cos_deg(2 * H) + sp(0.008122) * sin_deg(c.W);
-  const double D = sp(0.120303) * sin_deg(H) + (sp(0.019472) - sp(0.000947) * nu) * cos_deg(H) +
-                   sp(0.006197) * sin_deg(2 * H);
-  const double B = ((163 * nu - 3349) * sin_deg(H) + 20981 * cos_deg(H) + 1311 * cos_deg(2 * H)) * 1e-7;
-  const double C = sp(-0.003825) * cos_deg(H);
+  const double A = (sp(0.864319) - sp(0.001583) * nu) * a.H.sin +
+                   (sp(0.082222) - sp(0.006833) * nu) * a.H.cos + sp(0.036017) * a.H2.sin -
+                   sp(0.003019) * a.H2.cos + sp(0.008122) * a.W.sin;
+  const double D = sp(0.120303) * a.H.sin + (sp(0.019472) - sp(0.000947) * nu) * a.H.cos +
+                   sp(0.006197) * a.H2.sin;
+  const double B = ((163 * nu - 3349) * a.H.sin + 20981 * a.H.cos + 1311 * a.H2.cos) * 1e-7;
+  const double C = sp(-0.003825) * a.H.cos;
   const double correction =
-      (sp(0.010122) - sp(0.000988) * nu) * sin_deg(c.S + eta) +
-      (sp(-0.038581) + sp(0.002031) * nu - sp(0.00191) * nu * nu) * cos_deg(c.S + eta) +
-      (sp(0.034964) - sp(0.001038) * nu + sp(0.000868) * nu * nu) * cos_deg(2 * c.S + eta) +
-      sp(0.005594) * sin_deg(c.S + 3 * theta) - sp(0.014808) * sin_deg(zeta) -
-      sp(0.005794) * sin_deg(eta) + sp(0.002347) * cos_deg(eta) + sp(0.009872) * sin_deg(theta) +
-      sp(0.008803) * sin_deg(2 * theta) - sp(0.004308) * sin_deg(3 * theta);
+      (sp(0.010122) - sp(0.000988) * nu) * a.S_eta.sin +
+      (sp(-0.038581) + sp(0.002031) * nu - sp(0.00191) * nu * nu) * a.S_eta.cos +
+      (sp(0.034964) - sp(0.001038) * nu + sp(0.000868) * nu * nu) * a.S2_eta.cos +
+      sp(0.005594) * a.S_theta3.sin - sp(0.014808) * a.zeta.sin - sp(0.005794) * a.eta.sin +
+      sp(0.002347) * a.eta.cos + sp(0.009872) * a.theta.sin + sp(0.008803) * a.theta2.sin -
+      sp(0.004308) * a.theta3.sin;
   perturb(el, M0, A, D, B, C * kAstronomicalUnit);
   return LongitudeCorrection{el, correction};
 }
 
-LongitudeCorrection perturbed_neptune(OrbitElements el, double T, const OuterArguments& c) {
+LongitudeCorrection perturbed_neptune(OrbitElements el, double T, const OuterArguments& c,
+                                      SeriesEvaluation evaluation) {
   const double nu = c.nu;
   const double G = sp(83.76922) + sp(218.4901) * T;
   const double H = 2 * G - c.S;
   const double zeta = G - c.P, eta = G - c.Q, theta = G - c.S;
+  const NeptuneAngles a = neptune_angles(H, G, zeta, eta, theta, evaluation);
   const double M0 = sp(37.73063) + 218.46134 * T - sp(0.00007) * T * T;
-  const double A = (sp(-0.589833) + sp(0.001089) * nu) * sin_deg(H) +
-                   (sp(-0.056094) + sp(0.004658) * nu) * cos_deg(H) - sp(0.024286) * sin_deg(2 * H);
-  const double D = sp(0.024039) * sin_deg(H) - sp(0.025303) * cos_deg(H) +
-                   sp(0.006206) * sin_deg(2 * H) - sp(0.005992) * cos_deg(2 * H);
-  const double B = (4389 * sin_deg(H) + 1129 * sin_deg(2 * H) + 4262 * cos_deg(H) +
-                    1089 * cos_deg(2 * H)) * 1e-7;
-  const double C = (-817 * sin_deg(H) + 8189 * cos_deg(H) + 781 * cos_deg(2 * H)) * 1e-6;
-  const double correction = sp(-0.009556) * sin_deg(zeta) - sp(0.005178) * sin_deg(eta) +
-                            sp(0.002572) * sin_deg(2 * theta) -
-                            sp(0.002972) * cos_deg(2 * theta) * sin_deg(G) -
-                            sp(0.002833) * sin_deg(2 * theta) * cos_deg(G);
+  const double A = (sp(-0.589833) + sp(0.001089) * nu) * a.H.sin +
+                   (sp(-0.056094) + sp(0.004658) * nu) * a.H.cos - sp(0.024286) * a.H2.sin;
+  const double D = sp(0.024039) * a.H.sin - sp(0.025303) * a.H.cos + sp(0.006206) * a.H2.sin -
+                   sp(0.005992) * a.H2.cos;
+  const double B =
+      (4389 * a.H.sin + 1129 * a.H2.sin + 4262 * a.H.cos + 1089 * a.H2.cos) * 1e-7;
+  const double C = (-817 * a.H.sin + 8189 * a.H.cos + 781 * a.H2.cos) * 1e-6;
+  const double correction = sp(-0.009556) * a.zeta.sin - sp(0.005178) * a.eta.sin +
+                            sp(0.002572) * a.theta2.sin - sp(0.002972) * a.theta2.cos * a.G.sin -
+                            sp(0.002833) * a.theta2.sin * a.G.cos;
   perturb(el, M0, A, D, B, C * kAstronomicalUnit);
   return LongitudeCorrection{el, correction};
 }
@@ -182,13 +213,18 @@ OrbitElements perturbed_by_series(OrbitElements el, const ElementPerturbation& p
   return el;
 }
 
-// The geocentric longitude of a heliocentric position, seen from the Earth's.
-double geocentric_longitude(const HeliocentricPosition& p, const HeliocentricPosition& earth) {
-  const double cb = cos_deg(p.b) * p.r, cbE = cos_deg(earth.b) * earth.r;
-  const double x = cb * cos_deg(p.l) - cbE * cos_deg(earth.l);
-  const double y = cb * sin_deg(p.l) - cbE * sin_deg(earth.l);
-  const double z = sin_deg(p.b) * p.r - sin_deg(earth.b) * earth.r;
-  return spherical_of(x, y, z).longitude;
+// A heliocentric position as a rectangular vector (the units of r).
+struct Vector {
+  double x, y, z;
+};
+Vector rectangular_of(const HeliocentricPosition& p) {
+  const Rotation l = Rotation::of_degrees(p.l), b = Rotation::of_degrees(p.b);
+  return Vector{b.cos * p.r * l.cos, b.cos * p.r * l.sin, b.sin * p.r};
+}
+
+// The geocentric longitude of a planet, seen from the Earth.
+double geocentric_longitude(const Vector& planet, const Vector& earth) {
+  return longitude_of(planet.x - earth.x, planet.y - earth.y);
 }
 
 }  // namespace
@@ -230,42 +266,75 @@ HeliocentricPosition heliocentric_position(const OrbitElements& el) {
   const double r = el.a * (1 - e * cos_deg(E));
   const double v = mod_360(2 * atan_deg(std::tan(PI * E / 360) * std::sqrt((1 + e) / (1 - e))));
   const double u = el.perihelion_argument + v;
-  const Spherical s = spherical_of(cos_deg(u), sin_deg(u) * cos_deg(el.i), sin_deg(u) * sin_deg(el.i));
-  return HeliocentricPosition{s.longitude + el.node, s.latitude, r};
+  const double x = cos_deg(u), y = sin_deg(u) * cos_deg(el.i), z = sin_deg(u) * sin_deg(el.i);
+  return HeliocentricPosition{longitude_of(x, y) + el.node, latitude_of(x, y, z), r};
 }
 
-InnerLongitudes compute_inner_planets(double T) {
-  const HeliocentricPosition earth = heliocentric_position(inner_elements(InnerBody::earth, T));
-  const auto longitude_of = [&](InnerBody body) {
-    return geocentric_longitude(heliocentric_position(inner_elements(body, T)), earth);
+namespace {
+
+// The heliocentric position as a vector. Taken directly, the orbit's direction goes to
+// spherical longitude and latitude and back; cached, the direction in the orbit's frame is
+// turned by the node alone (the same vector, without the round trip).
+Vector heliocentric_vector(const OrbitElements& el, SeriesEvaluation evaluation) {
+  if (evaluation == SeriesEvaluation::direct) return rectangular_of(heliocentric_position(el));
+  const double e = el.e;
+  const double E = solve_kepler(el.mean_anomaly, e).eccentric_anomaly;
+  const double r = el.a * (1 - e * cos_deg(E));
+  const double v = mod_360(2 * atan_deg(std::tan(PI * E / 360) * std::sqrt((1 + e) / (1 - e))));
+  const Rotation u = Rotation::of_degrees(el.perihelion_argument + v);
+  const Rotation i = Rotation::of_degrees(el.i);
+  const Rotation node = Rotation::of_degrees(el.node);
+  double x = u.cos, y = u.sin * i.cos;
+  const double z = u.sin * i.sin;
+  // The spherical longitude writes the half and the full turn as 180 and 360 degrees, which
+  // the conversions take as PI and 2*PI: left of the y axis its direction falls short of the
+  // true one by pi - PI, below the x axis on the right by twice that. The same small turn is
+  // given to the vector, so that both ways agree.
+  constexpr double kShortfall = PI - std::numbers::pi;
+  const double turn = x < 0 ? kShortfall : (y < 0 ? 2 * kShortfall : 0);
+  const double turned_x = x - y * turn;
+  y += x * turn;
+  x = turned_x;
+  return Vector{r * (x * node.cos - y * node.sin), r * (x * node.sin + y * node.cos), r * z};
+}
+
+}  // namespace
+
+InnerLongitudes compute_inner_planets(double T, SeriesEvaluation evaluation) {
+  const Vector earth = heliocentric_vector(inner_elements(InnerBody::earth, T), evaluation);
+  const auto longitude_of_body = [&](InnerBody body) {
+    return geocentric_longitude(heliocentric_vector(inner_elements(body, T), evaluation), earth);
   };
-  return InnerLongitudes{longitude_of(InnerBody::mercury), longitude_of(InnerBody::venus),
-                         longitude_of(InnerBody::mars)};
+  return InnerLongitudes{longitude_of_body(InnerBody::mercury), longitude_of_body(InnerBody::venus),
+                         longitude_of_body(InnerBody::mars)};
 }
 
 OuterLongitudes compute_outer_planets(double T, SeriesEvaluation evaluation) {
-  const HeliocentricPosition earth = heliocentric_position(outer_elements(OuterBody::earth, T));
+  const Vector earth = heliocentric_vector(outer_elements(OuterBody::earth, T), evaluation);
   const OuterArguments args = outer_arguments(T);
   const auto seen_from_earth = [&](const OrbitElements& el) {
-    return geocentric_longitude(heliocentric_position(el), earth);
+    return geocentric_longitude(heliocentric_vector(el, evaluation), earth);
   };
+  const GreatInequality great = great_inequality(args, evaluation);
 
   OuterLongitudes out{};
-  out.jupiter = seen_from_earth(perturbed_by_series(outer_elements(OuterBody::jupiter, T),
-                                                    jupiter_perturbation(args, evaluation)));
-  out.saturn = seen_from_earth(perturbed_by_series(outer_elements(OuterBody::saturn, T),
-                                                   saturn_perturbation(args, evaluation)));
-  const LongitudeCorrection uranus = perturbed_uranus(outer_elements(OuterBody::uranus, T), T, args);
+  out.jupiter =
+      seen_from_earth(perturbed_by_series(outer_elements(OuterBody::jupiter, T), great.jupiter));
+  out.saturn =
+      seen_from_earth(perturbed_by_series(outer_elements(OuterBody::saturn, T), great.saturn));
+  const LongitudeCorrection uranus =
+      perturbed_uranus(outer_elements(OuterBody::uranus, T), T, args, evaluation);
   out.uranus = seen_from_earth(uranus.elements);
   out.uranus_correction = uranus.correction;
   const LongitudeCorrection neptune =
-      perturbed_neptune(outer_elements(OuterBody::neptune, T), T, args);
+      perturbed_neptune(outer_elements(OuterBody::neptune, T), T, args, evaluation);
   out.neptune = seen_from_earth(neptune.elements);
   out.neptune_correction = neptune.correction;
 
+  // Pluto's series replaces its orbit: the table's Pluto elements are not needed.
   HeliocentricPosition pluto = pluto_series(T, evaluation);
   pluto.r *= kAstronomicalUnit;
-  out.pluto = geocentric_longitude(pluto, earth);
+  out.pluto = geocentric_longitude(rectangular_of(pluto), earth);
   return out;
 }
 

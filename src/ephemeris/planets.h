@@ -42,7 +42,8 @@ struct OuterLongitudes {
   double uranus_correction, neptune_correction;
 };
 
-InnerLongitudes compute_inner_planets(double centuries_2000);
+InnerLongitudes compute_inner_planets(double centuries_2000,
+                                      SeriesEvaluation evaluation = SeriesEvaluation::cached);
 OuterLongitudes compute_outer_planets(double centuries_1900,
                                       SeriesEvaluation evaluation = SeriesEvaluation::cached);
 

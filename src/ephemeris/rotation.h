@@ -17,11 +17,26 @@ struct Rotation {
     const double radians = deg_to_rad(degrees);
     return Rotation{std::cos(radians), std::sin(radians)};
   }
-  Rotation operator*(const Rotation& o) const {
+  constexpr Rotation operator*(const Rotation& o) const {
     return Rotation{cos * o.cos - sin * o.sin, sin * o.cos + cos * o.sin};
   }
-  Rotation inverse() const { return Rotation{cos, -sin}; }
+  constexpr Rotation inverse() const { return Rotation{cos, -sin}; }
 };
+
+// The rotation of a constant angle, evaluated at compile time from the power series of the
+// cosine and sine (for 0 <= degrees < 360 the series' rounding stays near 1e-14).
+constexpr Rotation constant_rotation(double degrees) {
+  const double x = degrees * PI / 180;
+  double c = 0, s = 0, term = 1;  // term = x^n / n!
+  for (int n = 0; n < 60; ++n) {
+    if (n % 4 == 0) c += term;
+    if (n % 4 == 1) s += term;
+    if (n % 4 == 2) c -= term;
+    if (n % 4 == 3) s -= term;
+    term = term * x / (n + 1);
+  }
+  return Rotation{c, s};
+}
 
 // Rotations by k times an angle for k = -N..N, built by repeated products.
 template <int N>

@@ -20,61 +20,78 @@ struct SolarTerm {
   double phase;
   int planet_multiple;
   int sun_multiple;
+  Rotation phase_rotation;  // cosine and sine of the phase
 };
 
+constexpr SolarTerm term(double amplitude, double phase, int planet_multiple, int sun_multiple) {
+  return SolarTerm{amplitude, phase, planet_multiple, sun_multiple, constant_rotation(phase)};
+}
+
 constexpr std::array<SolarTerm, 12> kVenusTerms{{
-    {sp(4.838), sp(299.102), 1, -1},
-    {sp(0.116), sp(148.9), 2, -1},
-    {sp(5.526), sp(148.313), 2, -2},
-    {sp(2.497), sp(315.943), 2, -3},
-    {sp(0.666), sp(177.71), 3, -3},
-    {sp(1.559), sp(345.253), 3, -4},
-    {sp(1.024), sp(318.15), 3, -5},
-    {sp(0.21), sp(206.2), 4, -4},
-    {sp(0.144), sp(195.4), 4, -5},
-    {sp(0.152), sp(343.8), 4, -6},
-    {sp(0.123), sp(195.3), 5, -7},
-    {sp(0.154), sp(359.6), 5, -8},
+    term(sp(4.838), sp(299.102), 1, -1),
+    term(sp(0.116), sp(148.9), 2, -1),
+    term(sp(5.526), sp(148.313), 2, -2),
+    term(sp(2.497), sp(315.943), 2, -3),
+    term(sp(0.666), sp(177.71), 3, -3),
+    term(sp(1.559), sp(345.253), 3, -4),
+    term(sp(1.024), sp(318.15), 3, -5),
+    term(sp(0.21), sp(206.2), 4, -4),
+    term(sp(0.144), sp(195.4), 4, -5),
+    term(sp(0.152), sp(343.8), 4, -6),
+    term(sp(0.123), sp(195.3), 5, -7),
+    term(sp(0.154), sp(359.6), 5, -8),
 }};
 
 constexpr std::array<SolarTerm, 11> kMarsTerms{{
-    {sp(0.273), sp(217.7), -1, 1},
-    {sp(2.043), sp(343.888), -2, 2},
-    {sp(1.77), sp(200.402), -2, 1},
-    {sp(0.129), sp(294.2), -3, 3},
-    {sp(0.425), sp(338.88), -3, 2},
-    {sp(0.5), sp(105.18), -4, 3},
-    {sp(0.585), sp(334.06), -4, 2},
-    {sp(0.204), sp(100.8), -5, 3},
-    {sp(0.154), sp(227.4), -6, 4},
-    {sp(0.101), sp(96.3), -6, 3},
-    {sp(0.106), sp(222.7), -7, 4},
+    term(sp(0.273), sp(217.7), -1, 1),
+    term(sp(2.043), sp(343.888), -2, 2),
+    term(sp(1.77), sp(200.402), -2, 1),
+    term(sp(0.129), sp(294.2), -3, 3),
+    term(sp(0.425), sp(338.88), -3, 2),
+    term(sp(0.5), sp(105.18), -4, 3),
+    term(sp(0.585), sp(334.06), -4, 2),
+    term(sp(0.204), sp(100.8), -5, 3),
+    term(sp(0.154), sp(227.4), -6, 4),
+    term(sp(0.101), sp(96.3), -6, 3),
+    term(sp(0.106), sp(222.7), -7, 4),
 }};
 
 constexpr std::array<SolarTerm, 8> kJupiterTerms{{
-    {sp(0.163), sp(198.6), -1, 2},
-    {sp(7.208), sp(179.532), -1, 1},
-    {sp(2.6), sp(263.217), -1, 0},
-    {sp(2.731), sp(87.145), -2, 2},
-    {sp(1.61), sp(109.493), -2, 1},
-    {sp(0.164), sp(170.5), -3, 3},
-    {sp(0.556), sp(82.65), -3, 2},
-    {sp(0.21), sp(98.5), -3, 1},
+    term(sp(0.163), sp(198.6), -1, 2),
+    term(sp(7.208), sp(179.532), -1, 1),
+    term(sp(2.6), sp(263.217), -1, 0),
+    term(sp(2.731), sp(87.145), -2, 2),
+    term(sp(1.61), sp(109.493), -2, 1),
+    term(sp(0.164), sp(170.5), -3, 3),
+    term(sp(0.556), sp(82.65), -3, 2),
+    term(sp(0.21), sp(98.5), -3, 1),
 }};
 
 constexpr std::array<SolarTerm, 4> kSaturnTerms{{
-    {sp(0.419), sp(100.58), -1, 1},
-    {sp(0.32), sp(269.46), -1, 0},
-    {sp(0.108), sp(290.6), -2, 2},
-    {sp(0.112), sp(293.6), -2, 1},
+    term(sp(0.419), sp(100.58), -1, 1),
+    term(sp(0.32), sp(269.46), -1, 0),
+    term(sp(0.108), sp(290.6), -2, 2),
+    term(sp(0.112), sp(293.6), -2, 1),
 }};
 
 template <size_t N>
-double solar_perturbations(const std::array<SolarTerm, N>& terms, double planet, double M) {
+double solar_perturbations_direct(const std::array<SolarTerm, N>& terms, double planet, double M) {
   double sum = 0;
   for (const SolarTerm& t : terms) {
     sum += t.amplitude * kArcsecond *
            cos_deg(t.phase + t.planet_multiple * planet + t.sun_multiple * M);
+  }
+  return sum;
+}
+
+template <size_t N, int K>
+double solar_perturbations_cached(const std::array<SolarTerm, N>& terms,
+                                  const RotationMultiples<K>& planet,
+                                  const RotationMultiples<8>& M) {
+  double sum = 0;
+  for (const SolarTerm& t : terms) {
+    sum += t.amplitude * kArcsecond *
+           (t.phase_rotation * planet[t.planet_multiple] * M[t.sun_multiple]).cos;
   }
   return sum;
 }
@@ -181,7 +198,7 @@ double lunar_terms_cached(double D, double M, double Mm, double F) {
 
 }  // namespace
 
-double compute_sun(double T, SeriesEvaluation) {
+double compute_sun(double T, SeriesEvaluation evaluation) {
   const double s = kArcsecond;
   // Long-period terms, added to the mean longitude and the mean anomaly.
   const double P = (sp(1.882) - sp(0.016) * T) * s * sin_deg(sp(57.24) + sp(150.27) * T) +
@@ -200,16 +217,30 @@ double compute_sun(double T, SeriesEvaluation) {
   const double D = mod_360(350.737486 + 445267.114217 * T);
   const double A = mod_360(296.104608 + 477198.849108 * T);
 
-  const double centre = (sp(6910.057) - sp(17.24) * T) * s * sin_deg(M) +
-                        (sp(72.338) - sp(0.361) * T) * s * sin_deg(2 * M) +
-                        sp(1.054) * s * sin_deg(3 * M);
-  const double planets = solar_perturbations(kVenusTerms, V, M) +
-                         solar_perturbations(kMarsTerms, R, M) +
-                         solar_perturbations(kJupiterTerms, J, M) +
-                         solar_perturbations(kSaturnTerms, S, M);
-  const double moon = (sp(6.454) * sin_deg(D) + sp(0.177) * sin_deg(D + A) -
-                       sp(0.424) * sin_deg(D - A) + sp(0.172) * sin_deg(D - M)) *
-                      s;
+  double centre, planets, moon;
+  if (evaluation == SeriesEvaluation::direct) {
+    centre = (sp(6910.057) - sp(17.24) * T) * s * sin_deg(M) +
+             (sp(72.338) - sp(0.361) * T) * s * sin_deg(2 * M) + sp(1.054) * s * sin_deg(3 * M);
+    planets = solar_perturbations_direct(kVenusTerms, V, M) +
+              solar_perturbations_direct(kMarsTerms, R, M) +
+              solar_perturbations_direct(kJupiterTerms, J, M) +
+              solar_perturbations_direct(kSaturnTerms, S, M);
+    moon = (sp(6.454) * sin_deg(D) + sp(0.177) * sin_deg(D + A) - sp(0.424) * sin_deg(D - A) +
+            sp(0.172) * sin_deg(D - M)) *
+           s;
+  } else {
+    const RotationMultiples<8> m(M);
+    centre = (sp(6910.057) - sp(17.24) * T) * s * m[1].sin +
+             (sp(72.338) - sp(0.361) * T) * s * m[2].sin + sp(1.054) * s * m[3].sin;
+    planets = solar_perturbations_cached(kVenusTerms, RotationMultiples<5>(V), m) +
+              solar_perturbations_cached(kMarsTerms, RotationMultiples<7>(R), m) +
+              solar_perturbations_cached(kJupiterTerms, RotationMultiples<3>(J), m) +
+              solar_perturbations_cached(kSaturnTerms, RotationMultiples<2>(S), m);
+    const Rotation d = Rotation::of_degrees(D), a = Rotation::of_degrees(A);
+    moon = (sp(6.454) * d.sin + sp(0.177) * (d * a).sin - sp(0.424) * (d * a.inverse()).sin +
+            sp(0.172) * (d * m[-1]).sin) *
+           s;
+  }
   return L + centre + planets + moon;
 }
 
