@@ -1,0 +1,122 @@
+#include "entry/entry_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "control/basic_math.h"
+#include "platform/number_text.h"
+
+namespace zenqaro {
+
+namespace {
+
+constexpr std::string_view kMonthNames = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+std::string upper(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return upper(c); });
+  return s;
+}
+
+// Character `position` (from 1) of the reply is the decimal point.
+bool point_at(std::string_view reply, size_t position) {
+  return reply.size() >= position && reply[position - 1] == '.';
+}
+
+double sign_of(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+
+}  // namespace
+
+std::optional<DateEntry> check_date(std::string_view reply,
+                                    const std::array<int16_t, 13>& month_length) {
+  if (reply.size() != 11 || reply[2] != ' ' || reply[6] != ' ') return std::nullopt;
+  DateEntry date;
+  date.day = read_number(reply.substr(0, 2));
+  if (date.day < 1 || date.day > 31) return std::nullopt;
+  const std::string name = upper(reply.substr(3, 3));
+  for (size_t m = 1; m <= 12 && date.month == 0; ++m)
+    if (kMonthNames.substr(3 * (m - 1), 3) == name) date.month = static_cast<double>(m);
+  if (date.month == 0) return std::nullopt;
+  date.year = read_number(reply.substr(7, 4));
+  date.day_of_year = date.day;
+  for (int m = 1; m < static_cast<int>(date.month); ++m)
+    date.day_of_year += month_length[static_cast<size_t>(m)];
+  return date;
+}
+
+std::optional<double> check_time(std::string reply) {
+  std::replace(reply.begin(), reply.end(), ':', '.');
+  const double time = read_number(reply);
+  if (time < 1 || time >= 13) return std::nullopt;
+  return time;
+}
+
+double time_after_noon_rule(double local_time) {
+  return INT(local_time) == 12 ? local_time - 12 : local_time;
+}
+
+std::optional<char> check_meridiem(std::string_view reply) {
+  const std::string r = upper(reply);
+  if (r == "A" || r == "P") return r[0];
+  return std::nullopt;
+}
+
+bool zone_in_range(double zone) { return zone >= -12 && zone <= 12; }
+
+std::optional<double> check_longitude(std::string_view reply, bool typed) {
+  const double v = read_number(reply);
+  if (typed) {
+    const size_t n = reply.size();
+    const bool west_form = (n == 5 && point_at(reply, 3)) || (n == 6 && point_at(reply, 4));
+    const bool east_form = (n == 6 && point_at(reply, 4)) || (n == 7 && point_at(reply, 5));
+    if (v >= 0 ? !west_form : !east_form) return std::nullopt;
+  }
+  if (std::fabs(v) >= 180) return std::nullopt;
+  return v;
+}
+
+std::optional<double> check_latitude(std::string_view reply, bool typed) {
+  const double v = read_number(reply);
+  if (typed) {
+    const size_t n = reply.size();
+    const bool form = v >= 0 ? n == 5 && point_at(reply, 3) : n == 6 && point_at(reply, 4);
+    if (!form) return std::nullopt;
+  }
+  if (std::fabs(v) > 90) return std::nullopt;
+  return v;
+}
+
+std::optional<char> check_house_system(std::string_view reply) {
+  const std::string r = upper(reply);
+  if (r == "P" || r == "R" || r == "K") return r[0];
+  return std::nullopt;
+}
+
+void store_date(ChartState& chart, std::string_view reply, const DateEntry& date) {
+  chart.date_text = std::string(reply);
+  chart.chart_day = date.day;
+  chart.chart_month = date.month;
+  chart.chart_year = date.year;
+  chart.day_of_year = date.day_of_year;
+}
+
+void store_longitude(ChartState& chart, double entry) {
+  const double magnitude = std::fabs(entry);
+  chart.longitude_degrees = sign_of(entry) * hm_to_decimal_rounded(magnitude);
+  chart.longitude_side = entry < 0 ? "EAST" : "WEST";
+  chart.longitude_ddmm = magnitude;
+}
+
+void store_latitude(ChartState& chart, double entry) {
+  const double magnitude = std::fabs(entry);
+  chart.latitude_entry = entry;
+  chart.latitude_degrees = sign_of(entry) * hm_to_decimal(magnitude);
+  chart.latitude_side = entry < 0 ? "SOUTH" : "NORTH";
+  chart.latitude_ddmm = magnitude;
+  chart.latitude_whole = INT(magnitude);
+}
+
+}  // namespace zenqaro

@@ -1,0 +1,134 @@
+#include "entry/entry_steps.h"
+
+#include <string>
+
+#include "entry/entry_checks.h"
+#include "entry/entry_presets.h"
+#include "entry/entry_screen.h"
+#include "platform/number_text.h"
+
+namespace zenqaro {
+
+namespace {
+
+// The help window and the field's row, ready for the reply.
+void prepare(EntryDialog& d, EntryField field) {
+  show_step_help(d.screen, field, d.clock);
+  write_entry_row(d.screen, field);
+}
+
+std::string typed_reply(EntryDialog& d, EntryField field) {
+  prepare(d, field);
+  return d.keys.read_field();
+}
+
+}  // namespace
+
+void ask_question(EntryDialog& d) {
+  // The other rows stay blank until their steps run again; their values are kept.
+  d.screen.clear_screen();
+  d.chart.question_text = typed_reply(d, EntryField::kQuestion);
+}
+
+void ask_date(EntryDialog& d) {
+  for (;;) {
+    const std::string reply = typed_reply(d, EntryField::kDate);
+    if (const auto date = check_date(reply, d.chart.month_length)) {
+      store_date(d.chart, reply, *date);
+      return;
+    }
+  }
+}
+
+void ask_time(EntryDialog& d) {
+  for (;;) {
+    if (const auto time = check_time(typed_reply(d, EntryField::kTime))) {
+      d.chart.local_time = *time;
+      return;
+    }
+  }
+}
+
+void ask_meridiem(EntryDialog& d) {
+  for (;;) {
+    if (const auto letter = check_meridiem(typed_reply(d, EntryField::kMeridiem))) {
+      d.meridiem_letter = *letter;
+      d.chart.local_meridiem = *letter == 'A' ? "A.M." : "P.M.";
+      return;
+    }
+  }
+}
+
+void ask_zone(EntryDialog& d) {
+  double zone = 0;
+  for (;;) {
+    prepare(d, EntryField::kZone);
+    const auto preset = d.presets_in_force() ? zone_preset(d.chart) : std::nullopt;
+    if (preset) {
+      zone = *preset;
+      write_preset(d.screen, EntryField::kZone, kPresetNumberColumn, number_string(zone));
+    } else {
+      zone = d.keys.read_number();
+    }
+    if (zone_in_range(zone)) break;
+  }
+  d.chart.time_zone = zone;
+  const GreenwichTime g = greenwich_time(d.chart.local_time, d.meridiem_letter, zone);
+  d.day_shift = g.shift;
+  d.chart.gmt_time = g.time;
+  d.chart.gmt_meridiem = g.meridiem;
+  d.chart.gmt_day_fraction = g.day_fraction;
+}
+
+namespace {
+
+// Longitude and latitude: a preset reply in the first pass, shown in place of the typed one,
+// or a typed reply that must also have the field's form.
+template <typename Preset, typename Check>
+double ask_coordinate(EntryDialog& d, EntryField field, Preset preset_of, Check check) {
+  for (;;) {
+    prepare(d, field);
+    const auto preset = d.presets_in_force() ? preset_of(d.chart) : std::nullopt;
+    std::optional<double> value;
+    if (preset) {
+      write_preset(d.screen, field, kPresetNumberColumn, *preset);
+      value = check(*preset, false);
+    } else {
+      value = check(d.keys.read_field(), true);
+    }
+    if (value) return *value;
+  }
+}
+
+}  // namespace
+
+void ask_longitude(EntryDialog& d) {
+  d.longitude_entry =
+      ask_coordinate(d, EntryField::kLongitude, longitude_preset, check_longitude);
+  store_longitude(d.chart, d.longitude_entry);
+}
+
+void ask_latitude(EntryDialog& d) {
+  store_latitude(d.chart,
+                 ask_coordinate(d, EntryField::kLatitude, latitude_preset, check_latitude));
+}
+
+void ask_house_system(EntryDialog& d) {
+  for (;;) {
+    prepare(d, EntryField::kHouseSystem);
+    const auto preset = d.presets_in_force() ? house_system_preset(d.chart) : std::nullopt;
+    std::optional<char> letter;
+    if (preset) {
+      write_preset(d.screen, EntryField::kHouseSystem, kReplyColumn, std::string(1, *preset));
+      letter = preset;
+    } else {
+      letter = check_house_system(d.keys.read_field());
+    }
+    if (letter) {
+      d.chart.house_system = std::string(1, *letter);
+      return;
+    }
+  }
+}
+
+}  // namespace zenqaro

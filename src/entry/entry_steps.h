@@ -1,0 +1,37 @@
+// The eight steps of the dialog. Each step writes its help and its entry row, takes a preset
+// or a typed reply, and starts again, silently, until the reply passes its check.
+#pragma once
+
+#include "control/chart_state.h"
+#include "entry/greenwich.h"
+#include "platform/devices.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+namespace zenqaro {
+
+// The dialog's own state beside the chart fields it fills.
+struct EntryDialog {
+  ChartState& chart;
+  TextScreen& screen;
+  Keyboard& keys;
+  const Clock& clock;
+  int entry_choice = 0;      // the correction menu's last choice; 0 in the first pass
+  char meridiem_letter = 0;  // 'A' or 'P'
+  double longitude_entry = 0;
+  DayShift day_shift = DayShift::kNone;
+  // Presets fill their fields only in the first pass; a correction always asks.
+  bool presets_in_force() const { return entry_choice == 0; }
+};
+
+void ask_question(EntryDialog& dialog);
+void ask_date(EntryDialog& dialog);
+void ask_time(EntryDialog& dialog);
+void ask_meridiem(EntryDialog& dialog);
+// The zone, then the Greenwich time from the time, A.M. or P.M. and the zone.
+void ask_zone(EntryDialog& dialog);
+void ask_longitude(EntryDialog& dialog);
+void ask_latitude(EntryDialog& dialog);
+void ask_house_system(EntryDialog& dialog);
+
+}  // namespace zenqaro
