@@ -45,10 +45,14 @@ PointLongitudes compute_point_longitudes(double centuries_1900, double centuries
   const OuterLongitudes outer = compute_outer_planets(centuries_1900);
   p.longitude[JUPITER] = mod_360(outer.jupiter);
   p.longitude[SATURN] = mod_360(outer.saturn);
-  p.longitude[URANUS] = mod_360(mod_360(outer.uranus) + outer.uranus_correction);
-  p.longitude[NEPTUNE] = mod_360(mod_360(outer.neptune) + outer.neptune_correction);
-  p.longitude[PLUTO] = mod_360(mod_360(outer.pluto) + pluto_precession(day_number));
+  p.longitude[URANUS] = corrected_longitude(outer.uranus, outer.uranus_correction);
+  p.longitude[NEPTUNE] = corrected_longitude(outer.neptune, outer.neptune_correction);
+  p.longitude[PLUTO] = corrected_longitude(outer.pluto, pluto_precession(day_number));
   return p;
+}
+
+double corrected_longitude(double longitude, double correction) {
+  return mod_360(mod_360(longitude) + correction);
 }
 
 bool is_retrograde(double today, double next_day) {

@@ -21,6 +21,10 @@ struct PointLongitudes {
 PointLongitudes compute_point_longitudes(double centuries_1900, double centuries_2000,
                                          double day_number);
 
+// A geocentric longitude reduced into 0..360, plus a correction (Uranus, Neptune, Pluto's
+// precession), reduced again.
+double corrected_longitude(double longitude, double correction);
+
 // True when a planet is retrograde between a longitude today and one a day later (the
 // shorter way round the circle).
 bool is_retrograde(double today, double next_day);
