@@ -102,12 +102,6 @@ double contrantiscion(double longitude) {
   return c;
 }
 
-double folded_separation(double a, double b) {
-  double s = std::fabs(a - b);
-  if (s > 180) s = 360 - s;
-  return s;
-}
-
 void write_antiscia(Report& report) {
   const Mirrors m = mirror_points(report.chart);
   write_table(report, m);

@@ -2,6 +2,8 @@
 // point opposite it (the contrantiscion).
 #pragma once
 
+#include "report/aspects.h"
+
 namespace zenqaro {
 
 // The sign that mirrors sign s (1..12) across the solstice axis: Aries-Virgo, Taurus-Leo,
@@ -13,7 +15,6 @@ double antiscion(double longitude);
 // The point opposite the antiscion, 0 <= result < 360.
 double contrantiscion(double longitude);
 
-// The separation of two longitudes folded into 0..180.
-double folded_separation(double a, double b);
+// folded_separation (the separation folded into 0..180) comes with the aspect finder.
 
 }  // namespace zenqaro
