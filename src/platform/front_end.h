@@ -14,6 +14,9 @@ class FrontEnd {
   // Shows the screen and waits for one key byte. Throws ProgramBreak on CTRL-BREAK or when
   // the input has ended.
   virtual int wait_byte(const TextScreen& screen) = 0;
+  // The next key byte of a typed line that has begun: a headless front end shows the screen
+  // once a reply, not after every echoed character.
+  virtual int next_line_byte(const TextScreen& screen) { return wait_byte(screen); }
   // A key byte if one is waiting, without waiting.
   virtual std::optional<int> poll_byte(const TextScreen& screen) = 0;
   // Shows the current screen (at the end of the run, and for the bell).

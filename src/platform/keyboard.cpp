@@ -30,15 +30,17 @@ std::optional<std::string> Keyboard::poll_key() {
 std::string Keyboard::read_line() {
   screen_.write("? ");
   std::string line;
+  bool first = true;
   for (;;) {
-    const int b = read_byte();
+    const int b = first ? read_byte() : front_.next_line_byte(screen_);
+    first = false;
     if (b == 10) break;
     if (b == 13) {
       if (front_.line_mode()) continue;  // scripted input: CR before LF is dropped
       break;
     }
     if (b == 0) {
-      read_byte();  // an extended key has no place in a typed line
+      front_.next_line_byte(screen_);  // an extended key has no place in a typed line
       continue;
     }
     if (b == 8 || b == 127) {

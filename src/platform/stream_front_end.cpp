@@ -13,6 +13,10 @@ void StreamFrontEnd::show(const TextScreen& screen) {
 
 int StreamFrontEnd::wait_byte(const TextScreen& screen) {
   show(screen);
+  return next_line_byte(screen);
+}
+
+int StreamFrontEnd::next_line_byte(const TextScreen&) {
   const int b = keys_.get();
   if (b == std::char_traits<char>::eof() || b == 3) throw ProgramBreak{};
   return b & 0xFF;

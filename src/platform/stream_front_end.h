@@ -25,6 +25,7 @@ class StreamFrontEnd : public FrontEnd {
   // `screens` may be null: then nothing is written.
   StreamFrontEnd(std::istream& keys, std::ostream* screens) : keys_(keys), screens_(screens) {}
   int wait_byte(const TextScreen& screen) override;
+  int next_line_byte(const TextScreen& screen) override;
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   bool line_mode() const override { return true; }
