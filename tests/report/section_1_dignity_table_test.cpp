@@ -1,0 +1,162 @@
+// The essential dignity table: rulers by sign, exaltation, triplicity, term and face, the
+// own-dignity marks and points, the house points, and the heading on console and paper.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/dignity_table.h"
+#include "report/essential_dignities.h"
+#include "section_1_fixture.h"
+
+namespace zenqaro::testing::section_1 {
+namespace {
+
+TEST(Section1DignityTable, TermAndFaceBoundariesBelongToTheLaterOne) {
+  const struct {
+    double longitude;
+    int term, face;
+  } cases[] = {
+      {0, JUPITER, MARS},          {5.999, JUPITER, MARS},     {6, VENUS, MARS},
+      {9.999, VENUS, MARS},        {10, VENUS, SUN},           {29.999, SATURN, VENUS},
+      {30, VENUS, MERCURY},        {69.999, JUPITER, JUPITER}, {70, JUPITER, MARS},
+      {225, VENUS, SUN},           {210, MARS, MARS},          {359.999, SATURN, MARS},
+      {127, MERCURY, SATURN},      {343, JUPITER, JUPITER},    {266, MARS, SATURN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.longitude);
+    EXPECT_EQ(term_ruler(c.longitude), c.term);
+    EXPECT_EQ(face_ruler(c.longitude), c.face);
+  }
+  // The sixty terms are one chain: every sign's terms cover exactly 30 degrees.
+  for (int s = 1; s <= 12; ++s) {
+    EXPECT_EQ(term_ruler(30.0 * (s - 1)), term_ruler(30.0 * (s - 1) + 1e-9)) << s;
+    EXPECT_NE(sign_ruler(s), 0);
+  }
+  EXPECT_EQ(sign_number(360), 1);
+  EXPECT_EQ(sign_number(359.999), 12);
+}
+
+TEST(Section1DignityTable, HousePoints) {
+  const int expected[] = {0, 5, 3, 1, 4, 3, -2, 4, -2, 2, 5, 4, -5};
+  for (int h = 0; h <= 12; ++h) EXPECT_EQ(house_points(h), expected[h]) << h;
+}
+
+// A chart where every planet moves at an average pace and, by night, holds no dignity and no
+// house, so that a case adds only what it sets up.
+void plain_chart(ChartState& chart) {
+  const struct {
+    int planet;
+    double place, motion;
+  } planets[] = {{SUN, 100, 0.98},   {MOON, 75, 13.18},   {MERCURY, 45, 1.38}, {VENUS, 100, 1.2},
+                 {MARS, 45, 0.515},  {JUPITER, 75, 0.08}, {SATURN, 75, 0.03}};
+  for (const auto& p : planets) {
+    chart.point_longitude[p.planet] = p.place;
+    chart.next_day_longitude[p.planet] = p.place + p.motion;
+  }
+  chart.point_longitude[PART_OF_FORTUNE] = 75;
+  assign_point_labels(chart);
+}
+
+// The paper line of the table's row that starts with `label`.
+std::string row_line(const std::string& bytes, const std::string& label) {
+  for (const std::string& line : paper_lines(bytes))
+    if (line.compare(0, label.size() + 1, label + " ") == 0) return line;
+  return "(no row " + label + ")";
+}
+
+TEST(Section1DignityTable, MarsAt15ScorpioByNightOnPaper) {
+  Section1Run run("D");
+  plain_chart(run.chart);
+  run.chart.point_longitude[MARS] = 225;
+  run.chart.next_day_longitude[MARS] = 225.515;
+  run.chart.point_longitude[SUN] = 0;  // Mars 135 degrees behind: oriental
+  put_house(run.chart.house_text, run.chart, SUN, 1);  // the Sun below the horizon
+  Report report = run.report();
+  write_dignity_table(report);
+  //                                 11        21        31        41        51        61
+  EXPECT_EQ(row_line(run.bytes, "MARS"), "MARS      MARS*       ---     MARS*     VENUS     SUN"
+                                         "       AVG.      0 D 31M   ORIENTAL");
+  // Sign 5 and triplicity 3; direct +4, average pace 0, oriental +2; no house.
+  EXPECT_EQ(run.chart.point_score[MARS], 8 + 4 + 2);
+  EXPECT_EQ(run.chart.dignity_flag[MARS], 1);
+}
+
+TEST(Section1DignityTable, SunAt19AriesByDayOnTheConsole) {
+  Section1Run run("S");
+  plain_chart(run.chart);
+  run.chart.point_longitude[SUN] = 19;
+  run.chart.next_day_longitude[SUN] = 19.98;
+  put_house(run.chart.house_text, run.chart, SUN, 10);
+  put_house(run.chart.house_text_orb, run.chart, SUN, 10);
+  Report report = run.report();
+  write_dignity_table(report);
+  const TextScreen& s = run.screen;
+  // Heading, underline, then the Sun's row: the heading fills the 80 columns exactly.
+  EXPECT_EQ(s.row_text(1), "Planet    Sign      Exlt.     Trip.     Term      Face      "
+                           "Speed     Pos to Sun");
+  EXPECT_EQ(row(s, 2), "------    ----      -----     -----     ----      ----      "
+                       "-----     ----------");
+  EXPECT_EQ(row(s, 3), "SUN       MARS      SUN       SUN       MERCURY   SUN       AVG.");
+  const struct {
+    int column, colour;
+  } cells[] = {{1, 9}, {11, 11}, {21, 14}, {31, 14}, {41, 11}, {51, 14}, {61, 11}};
+  for (const auto& c : cells) EXPECT_EQ(s.cell(3, c.column).colour, c.colour) << c.column;
+  EXPECT_EQ(s.cell(1, 1).colour, 15);
+  EXPECT_EQ(s.cell(2, 1).colour, 12);
+  // Exaltation 4, triplicity 3, face 1; the 10th house 5; the Sun gets no points for its
+  // direct motion and none at an average pace.
+  EXPECT_EQ(run.chart.point_score[SUN], 4 + 3 + 1 + 5);
+  // No "*" on the console.
+  EXPECT_EQ(s.text().find('*'), std::string::npos);
+}
+
+TEST(Section1DignityTable, NoExaltationTakesTheColourOfTheSignCell) {
+  Section1Run run("S");
+  plain_chart(run.chart);
+  run.chart.point_longitude[MARS] = 225;  // own sign: highlighted, so "  ---" is too
+  run.chart.point_longitude[MOON] = 225;  // Mars's sign, not the Moon's: "  ---" in 11
+  run.chart.next_day_longitude[MARS] = 225.515;
+  run.chart.next_day_longitude[MOON] = 238.18;
+  Report report = run.report();
+  write_dignity_table(report);
+  const int moon_row = 4, mars_row = 7;
+  ASSERT_EQ(row(run.screen, moon_row).substr(0, 25), "MOON      MARS        ---");
+  ASSERT_EQ(row(run.screen, mars_row).substr(0, 25), "MARS      MARS        ---");
+  EXPECT_EQ(run.screen.cell(moon_row, 23).colour, 11);
+  EXPECT_EQ(run.screen.cell(mars_row, 23).colour, 14);
+}
+
+TEST(Section1DignityTable, PartOfFortuneRowNeverHighlightsButTakesHousePoints) {
+  Section1Run run("D");
+  plain_chart(run.chart);
+  run.chart.point_longitude[PART_OF_FORTUNE] = 130;  // 10 Leo: Sun's sign, a Mercury term
+  put_house(run.chart.house_text_orb, run.chart, PART_OF_FORTUNE, 11);
+  run.chart.point_score[SUN] = 0;
+  Report report = run.report();
+  write_dignity_table(report);
+  const std::string line = row_line(run.bytes, "PART");
+  EXPECT_EQ(line.substr(0, 60), "PART F.   SUN         ---     JUPITER   MERCURY   JUPITER   ");
+  EXPECT_EQ(line.find('*'), std::string::npos);
+  EXPECT_EQ(run.chart.point_score[PART_OF_FORTUNE], 4);
+  for (int p = 1; p <= 10; ++p) EXPECT_EQ(run.chart.dignity_flag[p], 0) << p;
+}
+
+TEST(Section1DignityTable, HeadingOnPaperMovesTheLastColumnTo81) {
+  Section1Run run("P");
+  plain_chart(run.chart);
+  run.chart.adapter_mode = 3;
+  Report report = run.report();
+  write_dignity_table(report);
+  const auto lines = paper_lines(run.bytes);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Planet    Sign      Exlt.     Trip.     Term      Face      Speed     "
+                      "          Pos to Sun");
+  EXPECT_EQ(lines[1].substr(60), "-----               ----------");
+  EXPECT_EQ(lines[0].find("Pos to Sun"), 80u);
+  // The table writes no colour bytes: only printable characters between the line ends.
+  for (const std::string& line : lines)
+    for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 32) << line;
+}
+
+}  // namespace
+}  // namespace zenqaro::testing::section_1
