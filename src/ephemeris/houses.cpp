@@ -24,11 +24,12 @@ double polar_angle(double x, double y) {
 
 double degrees_of(double x, double y) { return mod_360(rad_to_deg(polar_angle(x, y))); }
 
-// The cusp of the point with oblique ascension X (radians) on the circle through the
-// horizon's north and south points at pole height whose tangent is `pole_tangent`.
+// The ecliptic of the chart's obliquity.
 struct Ecliptic {
   double cos_e, sin_e;
   explicit Ecliptic(double obliquity) : cos_e(std::cos(obliquity)), sin_e(std::sin(obliquity)) {}
+  // The ecliptic longitude (degrees) of the point with oblique ascension X (radians) under
+  // the pole whose height has the tangent `pole_tangent`.
   double cusp_of(double X, double pole_tangent) const {
     return degrees_of(std::cos(X) * cos_e - pole_tangent * sin_e, std::sin(X));
   }

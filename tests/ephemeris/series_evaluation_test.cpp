@@ -2,6 +2,9 @@
 // built from them) against the direct evaluation of every term.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "angle_matchers.h"
 #include "ephemeris/jupiter_saturn_series.h"
 #include "ephemeris/planets.h"
