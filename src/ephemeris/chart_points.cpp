@@ -113,7 +113,8 @@ void place_points_in_houses(ChartState& chart) {
   const double allowance = chart.option(22);
   for (int j = SUN; j <= PART_OF_FORTUNE; ++j) {
     const double longitude = chart.point_longitude[static_cast<size_t>(j)];
-    write_house(chart.house_text, j, chart.house_name(house_slot_of(longitude, chart.house_cusp, 0)));
+    write_house(chart.house_text, j,
+                chart.house_name(house_slot_of(longitude, chart.house_cusp, 0)));
     write_house(chart.house_text_orb, j,
                 chart.house_name(house_slot_of(longitude, chart.house_cusp, allowance)));
   }

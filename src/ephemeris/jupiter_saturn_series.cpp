@@ -341,14 +341,16 @@ double sum_series(const std::array<Term, N>& terms, const Factors& factors, doub
 
 template <typename Factors>
 ElementPerturbation jupiter_with(const Factors& factors, double nu) {
-  return ElementPerturbation{sum_series(kJupiterA, factors, nu), sum_series(kJupiterD, factors, nu),
-                             sum_series(kJupiterB, factors, nu), sum_series(kJupiterC, factors, nu)};
+  return ElementPerturbation{
+      sum_series(kJupiterA, factors, nu), sum_series(kJupiterD, factors, nu),
+      sum_series(kJupiterB, factors, nu), sum_series(kJupiterC, factors, nu)};
 }
 
 template <typename Factors>
 ElementPerturbation saturn_with(const Factors& factors, double nu) {
-  return ElementPerturbation{sum_series(kSaturnA, factors, nu), sum_series(kSaturnD, factors, nu),
-                             sum_series(kSaturnB, factors, nu), sum_series(kSaturnC, factors, nu)};
+  return ElementPerturbation{
+      sum_series(kSaturnA, factors, nu), sum_series(kSaturnD, factors, nu),
+      sum_series(kSaturnB, factors, nu), sum_series(kSaturnC, factors, nu)};
 }
 
 }  // namespace

@@ -129,9 +129,9 @@ UranusAngles uranus_angles(double H, double W, double S, double zeta, double eta
                            SeriesEvaluation evaluation) {
   const auto of = [](double x) { return Rotation::of_degrees(x); };
   if (evaluation == SeriesEvaluation::direct) {
-    return UranusAngles{of(H),        of(2 * H),         of(W),         of(S + eta),
-                        of(2 * S + eta), of(S + 3 * theta), of(zeta), of(eta),
-                        of(theta),    of(2 * theta),     of(3 * theta)};
+    return UranusAngles{of(H),     of(2 * H),     of(W),        of(S + eta),
+                        of(2 * S + eta),  of(S + 3 * theta), of(zeta), of(eta),
+                        of(theta), of(2 * theta), of(3 * theta)};
   }
   const RotationMultiples<2> h(H);
   const RotationMultiples<3> t(theta);

@@ -25,13 +25,13 @@ TEST_P(EphemerisCalendarDates, DayNumberAndWeekday) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EphemerisCalendarDates,
-    ::testing::Values(DateCase{2, 9, 1990, 2448137, 4},    // SUNDAY
-                      DateCase{1, 1, 2000, 2451545, 3},    // SATURDAY
-                      DateCase{1, 1, 1890, 2411369, 0},    // WEDNESDAY
-                      DateCase{16, 10, 1582, 2299162, 3},  // first Gregorian day, SATURDAY
-                      DateCase{15, 10, 1582, 2299171, 5},  // Julian reckoning (a Monday)
-                      DateCase{4, 10, 1582, 2299160, 1},   // last Julian day, THURSDAY
-                      DateCase{29, 2, 2000, 2451604, 6},   // leap day, TUESDAY
+    ::testing::Values(DateCase{2, 9, 1990, 2448137, 4},      // SUNDAY
+                      DateCase{1, 1, 2000, 2451545, 3},      // SATURDAY
+                      DateCase{1, 1, 1890, 2411369, 0},      // WEDNESDAY
+                      DateCase{16, 10, 1582, 2299162, 3},    // first Gregorian day, SATURDAY
+                      DateCase{15, 10, 1582, 2299171, 5},    // Julian reckoning (a Monday)
+                      DateCase{4, 10, 1582, 2299160, 1},     // last Julian day, THURSDAY
+                      DateCase{29, 2, 2000, 2451604, 6},     // leap day, TUESDAY
                       DateCase{31, 12, 1899, 2415020, 4}));  // SUNDAY
 
 TEST(EphemerisCalendar, ChartOfFirstJanuary2000AtNoon) {

@@ -49,12 +49,14 @@ TEST_F(EphemerisChartPoints, EveryPointOfTheChart) {
     EXPECT_LT(chart_.point_longitude[static_cast<size_t>(k)], 360) << k;
   }
   for (int k = 1; k <= 10; ++k) EXPECT_NE(chart_.next_day_longitude[static_cast<size_t>(k)], 0);
-  for (int k : {0, 11, 12, 13, 14, 15}) EXPECT_EQ(chart_.next_day_longitude[static_cast<size_t>(k)], 0);
+  for (int k : {0, 11, 12, 13, 14, 15})
+    EXPECT_EQ(chart_.next_day_longitude[static_cast<size_t>(k)], 0);
   EXPECT_EQ(chart_.point_longitude[NORTH_NODE], chart_.mean_node);
   EXPECT_EQ(chart_.point_longitude[SOUTH_NODE], mod_360(chart_.mean_node + 180));
-  EXPECT_NEAR(chart_.point_longitude[PART_OF_FORTUNE],
-              mod_360(chart_.point_longitude[MOON] - chart_.point_longitude[SUN] + chart_.ascendant),
-              1e-12);
+  EXPECT_NEAR(
+      chart_.point_longitude[PART_OF_FORTUNE],
+      mod_360(chart_.point_longitude[MOON] - chart_.point_longitude[SUN] + chart_.ascendant),
+      1e-12);
   EXPECT_EQ(chart_.point_longitude[ASCENDANT_POINT], chart_.house_cusp[4]);
   EXPECT_EQ(chart_.point_longitude[MIDHEAVEN_POINT], chart_.house_cusp[1]);
 }
@@ -66,7 +68,8 @@ TEST_F(EphemerisChartPoints, RetrogradeMarksOnlyForThePlanets) {
     const size_t i = static_cast<size_t>(k);
     const bool planet = k >= MERCURY && k <= PLUTO;
     const char expected =
-        planet && is_retrograde(chart_.point_longitude[i], chart_.next_day_longitude[i]) ? 'R' : ' ';
+        planet && is_retrograde(chart_.point_longitude[i], chart_.next_day_longitude[i]) ? 'R'
+                                                                                         : ' ';
     EXPECT_EQ(chart_.retrograde_mark(k), expected) << k;
   }
   // Over the year the Sun and the Moon are never marked, and the planets now and then are.
@@ -76,8 +79,8 @@ TEST_F(EphemerisChartPoints, RetrogradeMarksOnlyForThePlanets) {
     cast();
     EXPECT_EQ(chart_.retrograde_mark(SUN), ' ');
     EXPECT_EQ(chart_.retrograde_mark(MOON), ' ');
-    marked += static_cast<int>(std::count(chart_.retrograde_marks.begin(),
-                                          chart_.retrograde_marks.end(), 'R'));
+    marked += static_cast<int>(
+        std::count(chart_.retrograde_marks.begin(), chart_.retrograde_marks.end(), 'R'));
   }
   EXPECT_GT(marked, 0);
 }
@@ -173,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Three degrees before the 7th cusp: the 7th only with the allowance.
         PlacementCase{350, 5, 167, " 6TH", " 7TH"}, PlacementCase{350, 0, 167, " 6TH", " 6TH"},
         // Just over the allowance before the cusp, and a cusp allowance that reaches below 0.
-        PlacementCase{350, 5, 164.9, " 6TH", " 6TH"},
-        PlacementCase{2, 5, 358, "12TH", " 1ST"}, PlacementCase{2, 5, 1, "12TH", " 1ST"},
-        PlacementCase{2, 5, 28, " 1ST", " 2ND"}, PlacementCase{2, 5, 268, " 9TH", "10TH"}));
+        PlacementCase{350, 5, 164.9, " 6TH", " 6TH"}, PlacementCase{2, 5, 358, "12TH", " 1ST"},
+        PlacementCase{2, 5, 1, "12TH", " 1ST"}, PlacementCase{2, 5, 28, " 1ST", " 2ND"},
+        PlacementCase{2, 5, 268, " 9TH", "10TH"}));
 
 }  // namespace
 }  // namespace zenqaro

@@ -117,8 +117,8 @@ TEST(EphemerisHouses, AgreeWithSwissEphemerisBelowThePolarCircles) {
           const HouseCircle theirs = swiss_cusps(system, ramc, latitude, obliquity);
           for (size_t i = 1; i <= 12; ++i) {
             ASSERT_LE(circle_distance((*ours)[i], theirs[i]), 0.01)
-                << system << " latitude " << latitude << " RAMC " << ramc << " cusp " << i
-                << ": " << (*ours)[i] << " against " << theirs[i];
+                << system << " latitude " << latitude << " RAMC " << ramc << " cusp " << i << ": "
+                << (*ours)[i] << " against " << theirs[i];
           }
         }
       }

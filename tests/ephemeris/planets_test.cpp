@@ -43,8 +43,7 @@ TEST(EphemerisPlanets, KeplerRoundsAtJ2000) {
   for (const Case c : {Case{InnerBody::earth, 2}, Case{InnerBody::mercury, 3},
                        Case{InnerBody::venus, 3}, Case{InnerBody::mars, 3}}) {
     const OrbitElements el = inner_elements(c.body, 0);
-    EXPECT_EQ(solve_kepler(el.mean_anomaly, el.e).rounds, c.rounds)
-        << static_cast<int>(c.body);
+    EXPECT_EQ(solve_kepler(el.mean_anomaly, el.e).rounds, c.rounds) << static_cast<int>(c.body);
   }
   const OrbitElements mercury = inner_elements(InnerBody::mercury, 0);
   EXPECT_NEAR(mercury.mean_anomaly, 174.7947, 1e-12);
@@ -56,7 +55,8 @@ TEST(EphemerisPlanets, KeplerSolvesTheEquationForEveryTableEccentricity) {
   for (double e : {0.0, 0.0068, 0.0167, 0.0934, 0.2056, 0.2447}) {
     for (double M = -720; M <= 720; M += 17.3) {
       const KeplerSolution s = solve_kepler(M, e);
-      const double residual = s.eccentric_anomaly - e * (180 / PI) * sin_deg(s.eccentric_anomaly) - M;
+      const double residual =
+          s.eccentric_anomaly - e * (180 / PI) * sin_deg(s.eccentric_anomaly) - M;
       ASSERT_NEAR(residual, 0, 1e-6) << "e " << e << " M " << M;
       ASSERT_LE(s.rounds, 6);
     }
