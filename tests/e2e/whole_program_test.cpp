@@ -1,0 +1,155 @@
+// The whole program driven through its headless front end: a chart typed into the dialog, the
+// report on the screen, in a disk file and on the printer, and the ways out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "e2e/session.h"
+#include "support/golden.h"
+#include "support/machine_fixture.h"
+
+namespace zenqaro {
+namespace {
+
+using testing::expect_golden;
+using testing::read_file;
+using testing::run_session;
+using testing::TempDir;
+using testing::write_file;
+
+const std::string kGolden = ZENQARO_GOLDEN_DIR;
+
+// The chart of a question asked on 2 SEP 1990 at 2.45 P.M. Eastern Daylight Time in New York,
+// Placidus houses, typed into the dialog and accepted with RETURN.
+const std::string kNewYorkChart =
+    "Will I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
+// A southern chart east of Greenwich whose Greenwich time falls on the day before, Koch houses.
+const std::string kSydneyChart =
+    "Is the contract safe?\n15 jan 1995\n12.30\nA\n-10\n-151.13\n-33.52\nK\n\r";
+// A northern chart above 55 degrees (no sunrise table), Regiomontanus houses, the true node.
+const std::string kReykjavikChart =
+    "Where is the ring?\n21 JUN 2003\n11.30\nP\n0\n21.56\n64.09\nR\n\r";
+
+// Runs the program in a fresh folder: the options file (if any) is written first.
+class WholeProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    here_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(here_); }
+  TempDir dir_;
+  std::filesystem::path here_;
+};
+
+// Control bytes written visibly, so that golden files of printer streams read as text.
+std::string visible_bytes(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\n') {
+      out += "\n";
+    } else if (c < 32 || c >= 127) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "<%02d>", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string options_file(int option3, double option1 = 0) {
+  const double defaults[] = {0, 8.5, 0, 8.5, 6.25, 3.5, 4, 3.75, 6, 5, 3, 3, 3, 64, 76};
+  std::string file;
+  for (int n = 1; n <= 3; ++n) {
+    const double v = n == 3 ? option3 : n == 1 ? option1 : defaults[n - 1];
+    file += std::to_string(v).substr(0, 7) + "  option " + std::to_string(n) + "\r\n";
+  }
+  return file;
+}
+
+TEST_F(WholeProgram, ScreenReportOfANewYorkChart) {
+  write_file("OPTIONS.FIL", options_file(0));
+  // Title key, the chart, menu item 2, the pauses of the report, item 7.
+  const auto s = run_session("x" + kNewYorkChart + "2" + std::string(9, 'k') + "7");
+  expect_golden(kGolden + "/new_york_screens.txt", s.screens);
+  EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
+}
+
+TEST_F(WholeProgram, DiskFileReportsOfThreeCharts) {
+  struct Case {
+    const char* name;
+    const std::string* chart;
+    double true_node;
+  };
+  const Case cases[] = {
+      {"new_york", &kNewYorkChart, 0},
+      {"sydney", &kSydneyChart, 0},
+      {"reykjavik", &kReykjavikChart, 1},
+  };
+  for (const Case& c : cases) {
+    write_file("OPTIONS.FIL", options_file(0, c.true_node));
+    const std::string file = std::string(c.name) + ".rep";
+    const auto s = run_session("x" + *c.chart + "4" + file + "\n7");
+    const std::string bytes = read_file(file);
+    ASSERT_GE(bytes.size(), 5u) << c.name;
+    EXPECT_EQ(bytes.substr(0, 5), "\x12\x1bM\r\n");
+    expect_golden(kGolden + "/" + c.name + "_file.txt", visible_bytes(bytes));
+    EXPECT_FALSE(std::filesystem::exists("AGE00000.000"));
+    // A file gets no pauses: the menu follows the name at once.
+    EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
+  }
+}
+
+TEST_F(WholeProgram, PrinterGetsTheFileStreamAndTheAfterReportOnlyWithOption3) {
+  PlatformSettings settings;
+  settings.printer = dir_.file("lpt1.prn");
+  write_file("OPTIONS.FIL", options_file(1));
+  run_session("x" + kNewYorkChart + "4full.rep\n3" + "7", settings);
+  const std::string full = read_file("full.rep");
+  EXPECT_EQ(read_file(settings.printer), full);
+
+  std::filesystem::remove(settings.printer);
+  write_file("OPTIONS.FIL", options_file(0));
+  run_session("x" + kNewYorkChart + "3" + "7", settings);
+  const std::string printed = read_file(settings.printer);
+  // Only the two report sections: the file's stream up to the critical degrees.
+  const size_t critical = full.find("In Critical Degrees");
+  ASSERT_NE(critical, std::string::npos);
+  EXPECT_LT(printed.size(), critical);
+  EXPECT_EQ(full.substr(0, printed.size()), printed);
+  EXPECT_EQ(printed.find("In Critical Degrees"), std::string::npos);
+}
+
+TEST_F(WholeProgram, NewChartStartsAgainFromTheTitleScreen) {
+  write_file("OPTIONS.FIL", options_file(0));
+  const auto s = run_session("x" + kNewYorkChart + "6" + "x" + kSydneyChart + "7");
+  size_t titles = 0;
+  for (size_t at = s.screens.find("THE ZENQARO"); at != std::string::npos;
+       at = s.screens.find("THE ZENQARO", at + 1))
+    ++titles;
+  EXPECT_EQ(titles, 2u);
+  EXPECT_NE(s.screens.find("Is the contract safe?"), std::string::npos);
+}
+
+TEST_F(WholeProgram, EndOfInputEndsTheProgramLikeCtrlBreak) {
+  const auto s = run_session("x");  // the options message takes the key; the title waits
+  EXPECT_NE(s.screen.text().find("Press any key to continue"), std::string::npos);
+}
+
+TEST_F(WholeProgram, TheProgramRunsHeadlessWhenInputIsNotATerminal) {
+  write_file("OPTIONS.FIL", options_file(0));
+  write_file("answers.txt", "x" + kNewYorkChart + "7");
+  const std::string command = std::string(ZENQARO_BINARY) + " < answers.txt > screens.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string screens = read_file("screens.txt");
+  EXPECT_EQ(screens.rfind("+" + std::string(80, '-') + "+\n", 0), 0u);
+  EXPECT_NE(screens.find("7. Exit Zenqaro."), std::string::npos);
+  EXPECT_EQ(std::system((std::string(ZENQARO_BINARY) + " --help > /dev/null").c_str()), 0);
+  EXPECT_NE(std::system((std::string(ZENQARO_BINARY) + " extra 2> /dev/null").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace zenqaro
