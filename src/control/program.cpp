@@ -50,6 +50,9 @@ void compute_chart(ChartState& chart, TextScreen& screen) {
   compute_calendar(chart);
   compute_angles(chart);
   if (compute_house_cusps(chart)) note_house_fallback(screen, chosen);
+  // The compute driver writes a blank line on the console before each of its two moments.
+  screen.write_line();
+  screen.write_line();
   compute_chart_points(chart);
   place_points_in_houses(chart);
 }

@@ -7,8 +7,9 @@ build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${FUZZ_SECONDS:-20}
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZENQARO_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_number_reader fuzz_reply_splitter
-for target in fuzz_number_reader fuzz_reply_splitter; do
+cmake --build "$build" -j "$(nproc)" --target fuzz_number_reader fuzz_reply_splitter fuzz_options_file \
+  fuzz_dialog_replies
+for target in fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies; do
   binary=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
