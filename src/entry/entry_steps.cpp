@@ -103,8 +103,7 @@ double ask_coordinate(EntryDialog& d, EntryField field, Preset preset_of, Check 
 }  // namespace
 
 void ask_longitude(EntryDialog& d) {
-  d.longitude_entry =
-      ask_coordinate(d, EntryField::kLongitude, longitude_preset, check_longitude);
+  d.longitude_entry = ask_coordinate(d, EntryField::kLongitude, longitude_preset, check_longitude);
   store_longitude(d.chart, d.longitude_entry);
 }
 

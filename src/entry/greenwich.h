@@ -13,10 +13,10 @@ enum class DayShift : int {
 };
 
 struct GreenwichTime {
-  double time = 0;         // H.MM on the 12-hour clock
+  double time = 0;  // H.MM on the 12-hour clock
   DayShift shift = DayShift::kNone;
-  std::string meridiem;    // "A.M.", "P.M.", "P.M. - PREV DAY" or "A.M. - NEXT DAY."
-  double day_fraction = 0; // of the civil date's day; below 0 or above 1 on another day
+  std::string meridiem;     // "A.M.", "P.M.", "P.M. - PREV DAY" or "A.M. - NEXT DAY."
+  double day_fraction = 0;  // of the civil date's day; below 0 or above 1 on another day
 };
 
 // `local_time` as typed (1.00 to 12.59, 12.xx meaning xx minutes past 0), `meridiem_letter`

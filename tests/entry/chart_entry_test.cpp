@@ -1,0 +1,343 @@
+// The dialog's replies and the chart fields they give, through scripted keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "control/basic_math.h"
+#include "entry/greenwich.h"
+#include "entry_fixture.h"
+
+namespace zenqaro::entry_testing {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+// A refused reply is followed by the step's standard reply, which the step must ask for.
+std::string replies(const std::string& reply, bool accepted, Step step) {
+  return reply + "\n" + (accepted ? "" : kStandardReplies[step]);
+}
+
+struct DateCase {
+  std::string reply;
+  bool accepted;
+  double day = 0, month = 0, year = 0, day_of_year = 0;
+};
+
+TEST(EntryDates, FormsAcceptedAndRefused) {
+  const DateCase standard{"02 SEP 1990", true, 2, 9, 1990, 245};
+  const std::vector<DateCase> cases = {
+      standard,
+      {"02 sep 1990", true, 2, 9, 1990, 245},  // letter case kept in the text
+      {"31 FEB 1991", true, 31, 2, 1991, 62},  // no test of the month's length
+      {"01 MAR 1992", true, 1, 3, 1992, 60},   // no leap day
+      {"15 dec 0033", true, 15, 12, 33, 349},
+      {"\"01 JAN 2000\"", true, 1, 1, 2000, 1},  // quotes around a reply are not part of it
+      {"2 SEP 1990", false},
+      {"02-SEP-1990", false},
+      {"00 JAN 1990", false},
+      {"32 JAN 1990", false},
+      {"02 SPE 1990", false},
+      {"02 SEP 19900", false},
+      {"02  SEP 199", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EntryRun run(script({{kDate, replies(c.reply, c.accepted, kDate)}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    const DateCase& want = c.accepted ? c : standard;
+    std::string text = want.reply;
+    if (text.front() == '"') text = text.substr(1, 11);
+    EXPECT_EQ(run.chart.date_text, text);
+    EXPECT_EQ(run.chart.chart_day, want.day);
+    EXPECT_EQ(run.chart.chart_month, want.month);
+    EXPECT_EQ(run.chart.chart_year, want.year);
+    EXPECT_EQ(run.chart.day_of_year, want.day_of_year);
+    EXPECT_EQ(run.screen.bell_count(), 0);  // a refusal is silent
+  }
+}
+
+TEST(EntryTimes, AcceptedFromOneToBelowThirteenWithTheirMinutesUntested) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+    double local_time = 0;
+    double decimal_hours = 0;  // what the Greenwich conversion works with
+  };
+  const std::vector<Case> cases = {
+      {"2:45", true, 2.45, 2.75},
+      {"12.17", true, 12.17, 17.0 / 60},
+      {"2.75", true, 2.75, 3.25},
+      {"1.00", true, 1, 1},
+      {"12:59", true, 12.59, 59.0 / 60},
+      {"0.30", false},
+      {"13.00", false},
+      {"noon", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EntryRun run(script({{kTime, replies(c.reply, c.accepted, kTime)}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    EXPECT_NEAR(run.chart.local_time, c.accepted ? c.local_time : 2.45, kTolerance);
+    // P.M. in zone 5.
+    const double hours = c.accepted ? c.decimal_hours : 2.75;
+    EXPECT_NEAR(run.chart.gmt_day_fraction, (hours + 5) / 24 + 0.5, kTolerance);
+  }
+}
+
+TEST(EntryMeridiem, OneLetterInEitherCase) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+    std::string meridiem = {};
+  };
+  const std::vector<Case> cases = {{"a", true, "A.M."}, {"A", true, "A.M."}, {"P", true, "P.M."},
+                                   {"AM", false},       {"x", false},        {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EntryRun run(script({{kMeridiem, replies(c.reply, c.accepted, kMeridiem)}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    EXPECT_EQ(run.chart.local_meridiem, c.accepted ? c.meridiem : "P.M.");
+  }
+}
+
+TEST(EntryZones, FromTwelveEastToTwelveWest) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+    double zone = 0;
+  };
+  const std::vector<Case> cases = {{"12", true, 12},   {"-12", true, -12}, {"-1.5", true, -1.5},
+                                   {"  8  ", true, 8}, {"", true, 0},      {"12.5", false},
+                                   {"-13", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EntryRun run(script({{kZone, replies(c.reply, c.accepted, kZone)}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    EXPECT_EQ(run.chart.time_zone, c.accepted ? c.zone : 5);
+  }
+}
+
+TEST(EntryLongitudes, WestAndEastFormsAndTheRange) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+    double degrees = 0;
+    std::string side = {};
+    double ddmm = 0;
+  };
+  const Case standard{"74.20", true, 74 + 20.0 / 60, "WEST", 74.20};
+  const std::vector<Case> cases = {
+      standard,
+      {"122.07", true, 122 + 7.0 / 60, "WEST", 122.07},
+      {"-14.40", true, -(14 + 40.0 / 60), "EAST", 14.40},
+      {"-00.37", true, -37.0 / 60, "EAST", 0.37},
+      {"-113.45", true, -(113 + 45.0 / 60), "EAST", 113.45},
+      {"179.59", true, 179 + 59.0 / 60, "WEST", 179.59},
+      {"  74.20 ", true, 74 + 20.0 / 60, "WEST", 74.20},  // blanks around a reply dropped
+      {"74.2", false},
+      {"742.0", false},
+      {"12.070", false},
+      {"-1440.", false},
+      {"180.00", false},
+      {"-180.00", false},
+      {"-14.4", false},
+      {"-113.450", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EntryRun run(script({{kLongitude, replies(c.reply, c.accepted, kLongitude)}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    const Case& want = c.accepted ? c : standard;
+    EXPECT_NEAR(run.chart.longitude_degrees, want.degrees, kTolerance);
+    EXPECT_EQ(run.chart.longitude_side, want.side);
+    EXPECT_NEAR(run.chart.longitude_ddmm, want.ddmm, kTolerance);
+  }
+}
+
+TEST(EntryLatitudes, NorthAndSouthFormsAndTheRange) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+    double entry = 0, degrees = 0;
+    std::string side = {};
+    double ddmm = 0, whole = 0;
+  };
+  const Case standard{"41.52", true, 41.52, 41 + 52.0 / 60, "NORTH", 41.52, 41};
+  const std::vector<Case> cases = {
+      standard,
+      {"-26.40", true, -26.40, -(26 + 40.0 / 60), "SOUTH", 26.40, 26},
+      {"06.40", true, 6.40, 6 + 40.0 / 60, "NORTH", 6.40, 6},
+      {"90.00", true, 90, 90, "NORTH", 90, 90},
+      {"-03.42", true, -3.42, -(3 + 42.0 / 60), "SOUTH", 3.42, 3},
+      {"6.40", false},
+      {"-3.42", false},
+      {"90.01", false},
+      {"-90.01", false},
+      {"4152.", false},
+      {"-2640.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EntryRun run(script({{kLatitude, replies(c.reply, c.accepted, kLatitude)}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    const Case& want = c.accepted ? c : standard;
+    EXPECT_NEAR(run.chart.latitude_entry, want.entry, kTolerance);
+    EXPECT_NEAR(run.chart.latitude_degrees, want.degrees, kTolerance);
+    EXPECT_EQ(run.chart.latitude_side, want.side);
+    EXPECT_NEAR(run.chart.latitude_ddmm, want.ddmm, kTolerance);
+    EXPECT_EQ(run.chart.latitude_whole, want.whole);
+  }
+}
+
+TEST(EntryHouseSystems, PlacidusRegiomontanusOrKoch) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+    std::string system = {};
+  };
+  const std::vector<Case> cases = {{"p", true, "P"}, {"R", true, "R"}, {"k", true, "K"},
+                                   {"X", false},     {"PR", false},    {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EntryRun run(script({{kHouse, replies(c.reply, c.accepted, kHouse)}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    EXPECT_EQ(run.chart.house_system, c.accepted ? c.system : "P");
+  }
+}
+
+TEST(EntryGreenwich, ClockTimeDayShiftAndDayFraction) {
+  struct Case {
+    std::string time, letter, zone;
+    double gmt_time;
+    DayShift shift;
+    std::string meridiem;
+    double day_fraction;
+  };
+  const std::vector<Case> cases = {
+      {"11.30", "P", "1", 12.30, DayShift::kReachedTwelve, "A.M. - NEXT DAY.", 12.5 / 24 + 0.5},
+      {"12.30", "A", "-1", 11.30, DayShift::kBelowZero, "P.M. - PREV DAY", -0.5 / 24},
+      {"11.00", "A", "5", 4.00, DayShift::kReachedTwelve, "P.M.", 16.0 / 24},
+      {"12.30", "P", "-1", 11.30, DayShift::kBelowZero, "A.M.", -0.5 / 24 + 0.5},
+      {"11.00", "P", "5", 4.00, DayShift::kReachedTwelve, "A.M. - NEXT DAY.", 16.0 / 24 + 0.5},
+      {"8.00", "A", "5", 1.00, DayShift::kReachedTwelve, "P.M.", 13.0 / 24},
+      // The hour after midnight or noon is written 12.
+      {"12.17", "A", "0", 12.17, DayShift::kNone, "A.M.", 17.0 / 60 / 24},
+      {"1.00", "P", "-1", 12.00, DayShift::kNone, "P.M.", 0.5},
+      {"11.30", "A", "0.5", 12.00, DayShift::kReachedTwelve, "P.M.", 0.5},
+      {"2.45", "P", "5", 7.45, DayShift::kNone, "P.M.", 7.75 / 24 + 0.5},
+      // 75 minutes count as an hour and a quarter.
+      {"2.75", "A", "0", 3.15, DayShift::kNone, "A.M.", 3.25 / 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time + " " + c.letter + " " + c.zone);
+    const GreenwichTime g = greenwich_time(std::stod(c.time), c.letter[0], std::stod(c.zone));
+    EXPECT_NEAR(g.time, c.gmt_time, kTolerance);
+    EXPECT_EQ(g.shift, c.shift);
+    EXPECT_EQ(g.meridiem, c.meridiem);
+    EXPECT_NEAR(g.day_fraction, c.day_fraction, kTolerance);
+
+    EntryRun run(
+        script({{kTime, c.time + "\n"}, {kMeridiem, c.letter + "\n"}, {kZone, c.zone + "\n"}}));
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    EXPECT_NEAR(run.chart.gmt_time, c.gmt_time, kTolerance);
+    EXPECT_EQ(run.chart.gmt_meridiem, c.meridiem);
+    EXPECT_NEAR(run.chart.gmt_day_fraction, c.day_fraction, kTolerance);
+  }
+}
+
+TEST(EntryChart, EveryFieldOfOneChart) {
+  // Double quotes let a question hold a comma.
+  EntryRun run(script({{kQuestion, "\"Will he call, soon?\"\n"},
+                       {kDate, "24 dec 2026\n"},
+                       {kTime, "11:30\n"},
+                       {kMeridiem, "P\n"},
+                       {kZone, "-1\n"},
+                       {kLongitude, "-13.24\n"},
+                       {kLatitude, "52.31\n"},
+                       {kHouse, "r\n"}}));
+  ASSERT_TRUE(run.used_exactly_its_keys());
+  const ChartState& c = run.chart;
+  EXPECT_EQ(c.question_text, "Will he call, soon?");
+  EXPECT_EQ(c.date_text, "24 dec 2026");
+  EXPECT_EQ(c.chart_day, 24);
+  EXPECT_EQ(c.chart_month, 12);
+  EXPECT_EQ(c.chart_year, 2026);
+  EXPECT_EQ(c.day_of_year, 358);
+  EXPECT_NEAR(c.local_time, 11.30, kTolerance);
+  EXPECT_EQ(c.local_meridiem, "P.M.");
+  EXPECT_EQ(c.time_zone, -1);
+  EXPECT_NEAR(c.gmt_time, 10.30, kTolerance);
+  EXPECT_EQ(c.gmt_meridiem, "P.M.");
+  EXPECT_NEAR(c.gmt_day_fraction, 10.5 / 24 + 0.5, kTolerance);
+  EXPECT_NEAR(c.longitude_ddmm, 13.24, kTolerance);
+  EXPECT_NEAR(c.longitude_degrees, -(13 + 24.0 / 60), kTolerance);
+  EXPECT_EQ(c.longitude_side, "EAST");
+  EXPECT_NEAR(c.latitude_entry, 52.31, kTolerance);
+  EXPECT_NEAR(c.latitude_ddmm, 52.31, kTolerance);
+  EXPECT_NEAR(c.latitude_degrees, 52 + 31.0 / 60, kTolerance);
+  EXPECT_EQ(c.latitude_side, "NORTH");
+  EXPECT_EQ(c.latitude_whole, 52);
+  EXPECT_EQ(c.house_system, "R");
+}
+
+TEST(EntryCorrections, EachEntryIsAskedAgainAndTheRestKept) {
+  // 3 asks the time, A.M./P.M. and zone again and recomputes the Greenwich time.
+  EntryRun run(script({}, "2" "15 DEC 2000\n" "3" "11.30\nP\n1\n" "6" "-14.40\n" "7" "-26.40\n" "8" "k\n" "\n"));
+  ASSERT_TRUE(run.used_exactly_its_keys());
+  const ChartState& c = run.chart;
+  EXPECT_EQ(c.question_text, "WILL IT RAIN?");
+  EXPECT_EQ(c.date_text, "15 DEC 2000");
+  EXPECT_EQ(c.day_of_year, 349);
+  EXPECT_NEAR(c.local_time, 11.30, kTolerance);
+  EXPECT_EQ(c.time_zone, 1);
+  EXPECT_NEAR(c.gmt_time, 12.30, kTolerance);
+  EXPECT_EQ(c.gmt_meridiem, "A.M. - NEXT DAY.");
+  EXPECT_EQ(c.longitude_side, "EAST");
+  EXPECT_EQ(c.latitude_side, "SOUTH");
+  EXPECT_EQ(c.house_system, "K");
+  EXPECT_EQ(run.row(4), "*3*  TIME: HH.MM=         ? 11.30");
+  EXPECT_EQ(run.row(2), "*1*  QUESTION:            ? WILL IT RAIN?");
+}
+
+TEST(EntryPresets, UsedInTheFirstPassAndAskedWhenCorrected) {
+  const std::map<int, double> presets = {{24, -1}, {25, 122.5}, {26, 6.4}, {27, 2}};
+  EntryRun first(script({{kZone, ""}, {kLongitude, ""}, {kLatitude, ""}, {kHouse, ""}}), presets);
+  ASSERT_TRUE(first.used_exactly_its_keys());
+  EXPECT_EQ(first.chart.time_zone, -1);
+  EXPECT_NEAR(first.chart.gmt_time, 1.45, kTolerance);
+  EXPECT_NEAR(first.chart.longitude_degrees, 122 + 50.0 / 60, kTolerance);
+  EXPECT_NEAR(first.chart.latitude_degrees, 6 + 40.0 / 60, kTolerance);
+  EXPECT_EQ(first.chart.house_system, "R");
+
+  EntryRun corrected(script({{kZone, ""}, {kLongitude, ""}, {kLatitude, ""}, {kHouse, ""}},
+                            "3" "2:45\nP\n8\n" "6" "-14.40\n" "7" "-26.40\n" "8" "K\n" "\n"),
+                     presets);
+  ASSERT_TRUE(corrected.used_exactly_its_keys());
+  EXPECT_EQ(corrected.chart.time_zone, 8);
+  EXPECT_EQ(corrected.chart.longitude_side, "EAST");
+  EXPECT_EQ(corrected.chart.latitude_side, "SOUTH");
+  EXPECT_EQ(corrected.chart.house_system, "K");
+}
+
+TEST(EntryPresets, OutsideTheFieldsRangeTheFieldIsAsked) {
+  const std::vector<std::pair<int, double>> presets = {{24, 13},     {24, -12.5}, {25, 180},
+                                                       {25, -180.5}, {26, 90.01}, {26, -91},
+                                                       {27, 0},      {27, 4},     {27, 1.5}};
+  for (const auto& [option, value] : presets) {
+    SCOPED_TRACE(option);
+    SCOPED_TRACE(value);
+    EntryRun run(script(), {{option, value}});
+    ASSERT_TRUE(run.used_exactly_its_keys());
+    EXPECT_EQ(run.chart.time_zone, 5);
+    EXPECT_EQ(run.chart.longitude_ddmm, 74.20);
+    EXPECT_EQ(run.chart.latitude_ddmm, 41.52);
+    EXPECT_EQ(run.chart.house_system, "P");
+  }
+}
+
+}  // namespace
+}  // namespace zenqaro::entry_testing
