@@ -19,13 +19,14 @@ void ConditionGroup::close() {
   heading_written_ = false;
 }
 
+namespace {
+
+// The angular distance of point p from the Sun, folded into 0..180.
 double distance_from_sun(const ChartState& chart, int p) {
   double d = std::fabs(chart.point_longitude[SUN] - chart.point_longitude[static_cast<size_t>(p)]);
   if (d > 180) d = 360 - d;
   return d;
 }
-
-namespace {
 
 double longitude(const ChartState& chart, int p) {
   return chart.point_longitude[static_cast<size_t>(p)];

@@ -28,9 +28,6 @@ class ConditionGroup {
   bool heading_written_ = false;
 };
 
-// The angular distance of point p from the Sun, folded into 0..180.
-double distance_from_sun(const ChartState& chart, int p);
-
 // Sets colour 11, writes the empty line that opens section 2, then the seven groups in order,
 // adding to point_score where a group scores.
 void write_accidental_conditions(Report& report);

@@ -149,6 +149,20 @@ TEST(Section2StrengthsList, ConsoleFiveToALine) {
   EXPECT_EQ(run.screen.cell(2, 1).colour, 11);
 }
 
+// On a monochrome display the heading and the colour left after the list are 7 in place of 9;
+// the scores keep 11.
+TEST(Section2StrengthsList, MonochromeHeading) {
+  for (double adapter : {0.0, 3.0}) {
+    Section2Run run("S");
+    run.chart.adapter_mode = adapter;
+    Report report = run.report();
+    write_strengths(report, sorted_degree_order(run.chart));
+    EXPECT_EQ(run.screen.cell(1, 1).colour, 7) << adapter;
+    EXPECT_EQ(run.screen.cell(2, 1).colour, 11) << adapter;
+    EXPECT_EQ(run.screen.colour(), 7) << adapter;
+  }
+}
+
 // On paper all seven stand on one line, then the print codes, the degree heading, the bands
 // and the page eject.
 TEST(Section2StrengthsList, PaperListThenGrid) {
