@@ -67,7 +67,7 @@ TEST(Section1FortuneScore, EachConditionAtItsBounds) {
       {"Jupiter conjunct at 6", 0, at(JUPITER, 6), 1990, 0},
       {"Jupiter trine at 114", 0, at(JUPITER, 114), 1990, -1},
       {"Jupiter sextile at 66", 0, at(JUPITER, 66), 1990, -3},
-      {"Jupiter 5 after 0 Aries, the Part 1 before: 6 apart", 359, at(JUPITER, 5), 1990, 5 + 5},
+      {"Jupiter 5 after 0 Aries, the Part of Fortune 1 before: 6 apart", 359, at(JUPITER, 5), 1990, 5 + 5},
       {"Algol exactly, option 23 = 0", sp(56.03), option_23(0), 1990, 5 - 4},
       {"56.03 in double precision misses the single-precision star, option 23 = 0", 56.03,
        option_23(0), 1990, 5},

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "control/basic_math.h"
 #include "report/report_start.h"
@@ -113,6 +114,68 @@ TEST(Section1Framework, PointScoreAfterSection1) {
   }
   EXPECT_EQ(run.chart.dignity_flag[SATURN], 1);
   for (int p : {SUN, MOON, MERCURY, VENUS, MARS, JUPITER}) EXPECT_EQ(run.chart.dignity_flag[p], 0);
+}
+
+// Own-dignity marking: colour 14 on the console, "*" after the name on paper; the colour the
+// caller asks for afterwards.
+TEST(Section1Framework, RulerMarking) {
+  for (const char* route : {"S", "D"}) {
+    SCOPED_TRACE(route);
+    Section1Run run(route);
+    Report report = run.report();
+    report.colour(11);
+    report.write_ruler("MARS", true, 11);
+    report.write_ruler("SUN", false, 11);
+    EXPECT_EQ(run.screen.colour(), 11);
+    if (run.chart.output_device == 1) {
+      EXPECT_EQ(run.bytes, "MARS*SUN");
+    } else {
+      EXPECT_EQ(row(run.screen, 1), "MARSSUN");
+      EXPECT_EQ(run.screen.cell(1, 1).colour, 14);
+      EXPECT_EQ(run.screen.cell(1, 5).colour, 11);
+    }
+  }
+}
+
+TEST(Section1Framework, PositionText) {
+  Section1Run run("D");
+  Report report = run.report();
+  report.write_position(15.5);
+  report.out.write("|");
+  report.write_position(120.05);
+  report.out.write("|");
+  report.write_position(359.9999);
+  EXPECT_EQ(run.bytes, "15 ARI 30| 0 LEO  3|29 PIS 59");
+}
+
+// Print zones every 14 columns: five on the console's 80 columns, nine on paper's 132.
+TEST(Section1Framework, PrintZones) {
+  for (const char* route : {"S", "D"}) {
+    SCOPED_TRACE(route);
+    Section1Run run(route);
+    Report report = run.report();
+    std::vector<int> starts;
+    for (int entry = 0; entry < 12; ++entry) {
+      starts.push_back(run.channel->column());
+      report.out.write("x");
+      report.next_print_zone();
+    }
+    const std::vector<int> console{1, 15, 29, 43, 57, 1, 15, 29, 43, 57, 1, 15};
+    const std::vector<int> paper{1, 15, 29, 43, 57, 71, 85, 99, 113, 1, 15, 29};
+    EXPECT_EQ(starts, run.chart.output_device == 1 ? paper : console);
+  }
+}
+
+TEST(Section1Framework, PauseOnlyOnTheConsole) {
+  Section1Run console("S"), paper("P");
+  Report console_report = console.report();
+  Report paper_report = paper.report();
+  console_report.pause();
+  paper_report.pause();
+  EXPECT_EQ(console.waits(), 1);
+  EXPECT_EQ(console.screen.bell_count(), 1);
+  EXPECT_EQ(paper.waits(), 0);
+  EXPECT_EQ(paper.screen.bell_count(), 0);
 }
 
 }  // namespace
