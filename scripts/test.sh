@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds and runs every test, in the default build and under Address- and
-# UndefinedBehaviorSanitizer.
+# Builds and runs every test: a bounded run of the fuzz targets, then the test suites in the
+# default build and under Address- and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+
+echo "== fuzz targets, ${FUZZ_SECONDS:-10}s each (log: build/fuzz.log) =="
+mkdir -p build
+if ! FUZZ_SECONDS=${FUZZ_SECONDS:-10} tests/fuzz/run.sh > build/fuzz.log 2>&1; then
+  tail -n 60 build/fuzz.log
+  echo "fuzzing found a failure (build/fuzz.log)"
+  exit 1
+fi
+grep -E '^(== |Done )' build/fuzz.log
+
 for preset in default asan; do
   echo "== $preset =="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-echo "== fuzz (bounded) =="
-FUZZ_SECONDS=${FUZZ_SECONDS:-10} tests/fuzz/run.sh
