@@ -1,11 +1,9 @@
 // The dialog's replies and the chart fields they give, through scripted keys.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "control/basic_math.h"
 #include "entry/greenwich.h"
 #include "entry_fixture.h"
 
