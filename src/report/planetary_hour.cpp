@@ -120,7 +120,9 @@ std::string_view planetary_hour_text(int hour_ruler_index) {
   return kHours[static_cast<size_t>(hour_ruler_index)];
 }
 
-double cut_to_minutes(double hm) { return INT(hm * 100) / 100; }
+// The cut is by the minute; a hair of 1e-9 keeps a time that the tables give exactly (6.21, held
+// as 6.2099999... after its round trip through decimal hours) from losing a whole minute.
+double cut_to_minutes(double hm) { return INT(hm * 100 + 1e-9) / 100; }
 
 void write_planetary_day_and_hour(Report& report, const LocalMeanTime& lmt) {
   const ChartState& chart = report.chart;

@@ -138,6 +138,15 @@ TEST(Section1PlanetaryHour, FirstHourOfEachDayIsTheDayRuler) {
 TEST(Section1PlanetaryHour, PrintedTimesAreCutNotRounded) {
   EXPECT_DOUBLE_EQ(cut_to_minutes(6.2999), 6.29);
   EXPECT_DOUBLE_EQ(cut_to_minutes(17.5), 17.5);
+  // Every table time comes back as itself after the round trip through decimal hours.
+  ChartState chart;
+  reset(chart);
+  for (int k = 1; k <= 294; ++k) {
+    for (double t : {chart.sunrise_table[static_cast<size_t>(k)],
+                     chart.sunset_table[static_cast<size_t>(k)]}) {
+      EXPECT_DOUBLE_EQ(cut_to_minutes(decimal_to_hm(hm_to_decimal(t))), t) << k;
+    }
+  }
 }
 
 // A southern chart printed twice gives the same lines both times.
