@@ -32,8 +32,9 @@ GreenwichTime greenwich_time(double local_time, char meridiem_letter, double zon
   }
   if (time >= 13) time -= 12;
   g.meridiem = meridiem_text(g.shift, meridiem_letter);
-  // The hour after midnight or noon of the same day is written 12, not 0.
-  if ((g.meridiem == "P.M." || g.meridiem == "A.M.") && INT(time) == 0) time += 12;
+  // The hour after midnight or noon is written 12, not 0: on the same day, and also when far
+  // east zones move 12.30 A.M. back to the previous day's 12.30 P.M.
+  if (INT(time) == 0) time += 12;
   g.time = time;
   g.day_fraction = (hm_to_decimal_rounded(t) + zone) / 24 + (meridiem_letter == 'P' ? 0.5 : 0);
   return g;

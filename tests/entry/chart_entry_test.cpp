@@ -226,6 +226,7 @@ TEST(EntryGreenwich, ClockTimeDayShiftAndDayFraction) {
       {"12.17", "A", "0", 12.17, DayShift::kNone, "A.M.", 17.0 / 60 / 24},
       {"1.00", "P", "-1", 12.00, DayShift::kNone, "P.M.", 0.5},
       {"11.30", "A", "0.5", 12.00, DayShift::kReachedTwelve, "P.M.", 0.5},
+      {"12.30", "A", "-12", 12.30, DayShift::kBelowZero, "P.M. - PREV DAY", -11.5 / 24},
       {"2.45", "P", "5", 7.45, DayShift::kNone, "P.M.", 7.75 / 24 + 0.5},
       // 75 minutes count as an hour and a quarter.
       {"2.75", "A", "0", 3.15, DayShift::kNone, "A.M.", 3.25 / 24},
