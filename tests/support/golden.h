@@ -1,6 +1,6 @@
 // Golden files: the checked output of a run, compared byte for byte. They are rewritten only on
 // purpose, with ZENQARO_UPDATE_GOLDENS=1 (scripts/update-goldens.sh), and their diffs are read
-// before they are committed.
+// before they are committed. A test that rewrote one is reported skipped, never passed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +15,11 @@ namespace zenqaro::testing {
 inline void expect_golden(const std::string& path, const std::string& actual) {
   const char* update = std::getenv("ZENQARO_UPDATE_GOLDENS");
   if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
+    std::ofstream out(path, std::ios::binary);
+    out << actual;
+    out.close();
+    ASSERT_TRUE(out.good()) << "could not rewrite golden file " << path;
+    GTEST_SKIP() << "rewrote " << path << ": read its diff before committing it";
   }
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in.good()) << "missing golden file " << path
