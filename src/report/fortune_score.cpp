@@ -17,7 +17,9 @@ int sign_points(int sign) {
   }
 }
 
-int house_points(int house) {
+// The Part's own house points. They differ from a planet's accidental dignity by house
+// (house_points of the dignity table) in the 6th and 8th, which cost the Part 4 points, not 2.
+int fortune_house_points(int house) {
   switch (house) {
     case 1: case 10: return 5;
     case 4: case 7: case 11: return 4;
@@ -40,7 +42,7 @@ double fortune_points(const ChartState& chart, double precession_correction) {
   const double pc = precession_correction;
   const double algol_orb = chart.option(23);
   double points = sign_points(sign_number(part));
-  points += house_points(house_number(chart.house_text_orb, PART_OF_FORTUNE));
+  points += fortune_house_points(house_number(chart.house_text_orb, PART_OF_FORTUNE));
 
   // The stars' places of 1990 moved on by the precession since.
   if (within((sp(56.03) - algol_orb) + pc, part, (sp(56.03) + algol_orb) + pc)) points -= 4;
