@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -90,12 +91,13 @@ inline int house_slot(const ChartState& chart, double lambda, double orb) {
   return 13;
 }
 
-// point_label as section 1 sets it.
+// point_label as section 1 sets it; the south node's and the midheaven's keep what they hold.
 inline void fill_labels(ChartState& chart) {
   const char* labels[] = {"",       "SUN",    "MERCURY", "VENUS", "MARS", "JUPITER",
                           "SATURN", "URANUS", "NEPTUNE", "PLUTO", "MOON", "NN",
-                          "",       "PART F.", "ASCENDANT", ""};
-  for (int p = 0; p < kPointSlots; ++p) chart.point_label[static_cast<size_t>(p)] = labels[p];
+                          nullptr,  "PART F.", "ASCENDANT"};
+  for (size_t p = 1; p < std::size(labels); ++p)
+    if (labels[p] != nullptr) chart.point_label[p] = labels[p];
 }
 
 // One run of a part of the report: a reset chart on a 9 adapter, the console and keys, and the
