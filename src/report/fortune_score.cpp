@@ -44,8 +44,9 @@ double fortune_points(const ChartState& chart, double precession_correction) {
   double points = sign_points(sign_number(part));
   points += fortune_house_points(house_number(chart.house_text_orb, PART_OF_FORTUNE));
 
-  // The stars' places of 1990 moved on by the precession since.
-  if (within((sp(56.03) - algol_orb) + pc, part, (sp(56.03) + algol_orb) + pc)) points -= 4;
+  // The stars' places of 1990 moved on by the precession since; Algol's window is summed as
+  // the star, the precession, then the orb.
+  if (within((sp(56.03) + pc) - algol_orb, part, (sp(56.03) + pc) + algol_orb)) points -= 4;
   // Combust, but not within 17 minutes of the Sun.
   if (within(0.28333333, sep(SUN), 8)) points -= 5;
   if (sep(SOUTH_NODE) <= sp(1.01)) points -= 3;

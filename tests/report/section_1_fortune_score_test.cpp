@@ -2,6 +2,7 @@
 // and the four planets, each at its bounds; and the printed cell.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,12 @@ TEST(Section1FortuneScore, EachConditionAtItsBounds) {
   };
   const auto none = [](ChartState&) {};
   const auto option_23 = [](double orb) { return [=](ChartState& c) { c.options[23] = orb; }; };
+  // Algol's window in 2029 with an orb of 1.1 degrees, its bounds summed left to right: the
+  // star, then the precession, then the orb. Summed in another order they differ in the last
+  // bit.
+  const double algol_2029 = sp(56.03) + precession_since_1990(2029);
+  const double algol_low = algol_2029 - 1.1;
+  const double algol_high = algol_2029 + 1.1;
   // The Part at 0 Aries gives -5 by sign; the cases add to that.
   const FortuneCase cases[] = {
       {"0 Aries alone", 0, none, 1990, -5},
@@ -74,6 +81,12 @@ TEST(Section1FortuneScore, EachConditionAtItsBounds) {
       {"Algol's window, option 23 = 5", 61.02, option_23(5), 1990, 3 - 4},
       {"just past Algol's window", 61.03, option_23(5), 1990, 3},
       {"Algol's window moved on by 36 years of precession", 61.5, option_23(5), 2026, 3 - 4},
+      {"Algol's window opens at (56.03 + precession) - option 23", algol_low, option_23(1.1),
+       2029, 5 - 4},
+      {"Algol's window closes at (56.03 + precession) + option 23", algol_high, option_23(1.1),
+       2029, 5 - 4},
+      {"just below Algol's window", std::nextafter(algol_low, 0.0), option_23(1.1), 2029, 5},
+      {"just above Algol's window", std::nextafter(algol_high, 360.0), option_23(1.1), 2029, 5},
       {"Regulus in 1990", 149, none, 1990, 4 + 6},
       {"Regulus has moved past 149 by 2026", 149, none, 2026, 4},
       {"Regulus in 2026, by then in Virgo", 150.9, none, 2026, 2 + 6},
