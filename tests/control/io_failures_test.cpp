@@ -1,0 +1,237 @@
+// The I/O handler's messages and what the printer and disk-file routes do when a device or
+// the disk fails: at set-up, in the middle of the report, and when the shell cannot start.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/io_handler.h"
+#include "control/options.h"
+#include "control/program.h"
+#include "support/machine_fixture.h"
+
+namespace zenqaro {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::TestMachine;
+
+// Everything the screen showed: the rows that scrolled away, then the rows on it now.
+std::vector<std::string> transcript(const TextScreen& screen) {
+  std::vector<std::string> rows(screen.scrolled_rows().begin(), screen.scrolled_rows().end());
+  for (int r = 1; r <= TextScreen::kRows; ++r) rows.push_back(screen.row_text(r));
+  for (auto& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  return rows;
+}
+
+// The rows from the first one holding `first` on, up to the end of the screen.
+std::vector<std::string> rows_from(const std::vector<std::string>& rows, const std::string& first) {
+  const auto at = std::find(rows.begin(), rows.end(), first);
+  return at == rows.end() ? std::vector<std::string>{} : std::vector<std::string>(at, rows.end());
+}
+
+ChartState default_chart() {
+  ChartState chart;
+  reset(chart);
+  set_option_defaults(chart);
+  return chart;
+}
+
+TEST(ControlIoHandler, MessageTable) {
+  const std::vector<std::pair<int, std::string>> table = {
+      {14, "** ERROR - Out of string space"},
+      {24, "** ERROR - Device timeout"},
+      {25, "** ERROR - Printer not turned on"},
+      {27, "** ERROR - Out of paper"},
+      {52, "** ERROR - Bad file name"},
+      {53, "** ERROR - File or path not found"},
+      {55, "** ERROR - File already open"},
+      {57, "** ERROR - Device I/O error"},
+      {58, "** ERROR - File already exists"},
+      {61, "** ERROR - Disk full"},
+      {64, "** ERROR - Invalid file name"},
+      {68, "** ERROR - Device unavailable"},
+      {70, "** ERROR - Disk is probably WRITE protected"},
+      {71, "** ERROR - Disk drive not ready"},
+      {72, "** ERROR - Disk media error"},
+      {74, "** ERROR - Rename across disk drives"},
+      {75, "** ERROR - Path or file access error"},
+      {76, "** ERROR - File or path not found"},
+  };
+  for (int code = 0; code <= 100; ++code) {
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [code](const auto& entry) { return entry.first == code; });
+    EXPECT_EQ(io_error_message(code), row == table.end() ? "" : row->second) << "code " << code;
+  }
+}
+
+TEST(ControlIoHandler, EmptyLineMessageAndTryAgainInTheCurrentColour) {
+  struct Case {
+    int code;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {25, {"", "** ERROR - Printer not turned on", "Try again."}},
+      {54, {"", "Try again."}},  // a condition with no line of its own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TextScreen screen;
+    ChartState chart;
+    screen.locate(4, 1);
+    screen.write_line("ABC");  // the cursor waits at row 5
+    screen.set_colour(10);
+    report_io_error(chart, screen, c.code);
+    EXPECT_EQ(chart.io_error_flag, 1);
+    EXPECT_EQ(screen.row_text(4).substr(0, 4), "ABC ");
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      std::string row = screen.row_text(5 + static_cast<int>(i));
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_EQ(row, c.lines[i]);
+    }
+    EXPECT_EQ(screen.cell(5 + static_cast<int>(c.lines.size()) - 1, 1).colour, 10);
+    EXPECT_EQ(screen.cursor_row(), 5 + static_cast<int>(c.lines.size()));
+  }
+}
+
+TEST(ControlPrinterRoute, SetUpLineTakesOptions18And20) {
+  TempDir dir;
+  PlatformSettings settings;
+  settings.printer = dir.file("lpt1.prn");
+  TestMachine m(std::string(20, ' '), settings);
+  ChartState chart = default_chart();
+  chart.options[18] = 27;
+  chart.options[20] = 80;
+  run_printer_route(chart, m.machine);
+  EXPECT_EQ(read_file(settings.printer).substr(0, 5), std::string("\x1b\x1bP\r\n"));
+  EXPECT_EQ(chart.output_device, 1);
+}
+
+TEST(ControlPrinterRoute, FailingSetUpLineTakesTheFailurePath) {
+  // The full device accepts the open and refuses the first byte.
+  PlatformSettings settings;
+  settings.printer = "/dev/full";
+  TestMachine m("k", settings);
+  ChartState chart = default_chart();
+  run_printer_route(chart, m.machine);
+  const auto rows = rows_from(transcript(m.screen), "** ERROR - Printer not turned on");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"** ERROR - Printer not turned on", "Try again.", "",
+                                      "Hit any key when ready to continue."}));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Try again."), 1);
+  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_EQ(m.screen.bell_count(), 0);
+  EXPECT_EQ(m.input.peek(), EOF);
+}
+
+// Caps the size of the files this process writes, so that a disk (or a printer file) fills
+// up at a chosen byte; writes beyond the cap fail instead of ending the process.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit cap = saved_;
+    cap.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cap);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeCap(const FileSizeCap&) = delete;
+  FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_handler_ = SIG_DFL;
+};
+
+TEST(ControlRouteFailure, DiskFullInTheMiddleOfTheReportEndsTheRoute) {
+  TempDir dir;
+  const std::string target = dir.file("question.rep");
+  // The name, then one key for the failure path; nothing more may be read.
+  TestMachine m(target + "\nk");
+  ChartState chart = default_chart();
+  {
+    // Room for the space test (13 026 bytes) but not for the whole report.
+    FileSizeCap cap(13100);
+    run_disk_route(chart, m.machine);
+  }
+  const std::string bytes = read_file(target);
+  EXPECT_EQ(bytes.size(), 13100u);
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\x12\x1bM\r\n"));
+  const auto rows = rows_from(transcript(m.screen), "** ERROR - Disk full");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"** ERROR - Disk full", "Try again.", "",
+                                      "Hit any key when ready to continue."}));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Try again."), 1);
+  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_EQ(m.input.peek(), EOF);
+}
+
+TEST(ControlRouteFailure, PrinterFailingInTheMiddleOfTheReportEndsTheRoute) {
+  TempDir dir;
+  PlatformSettings settings;
+  settings.printer = dir.file("lpt1.prn");
+  TestMachine m("k", settings);
+  ChartState chart = default_chart();
+  {
+    FileSizeCap cap(2000);
+    run_printer_route(chart, m.machine);
+  }
+  EXPECT_EQ(read_file(settings.printer).size(), 2000u);
+  const auto rows = rows_from(transcript(m.screen), "** ERROR - Printer not turned on");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"** ERROR - Printer not turned on", "Try again.", "",
+                                      "Hit any key when ready to continue."}));
+  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_EQ(m.input.peek(), EOF);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) saved_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (saved_)
+      setenv(name_, saved_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(ControlShellItem, ShellThatCannotStartIsReportedAndWaitsForAKey) {
+  TempDir dir;
+  ScopedEnv shell("SHELL", dir.file("no-such-shell"));
+  TestMachine m("k");
+  run_shell_item(m.machine);
+  const auto rows = transcript(m.screen);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
+            (std::vector<std::string>{"", "Type 'EXIT', <RETURN> to go back to Zenqaro.",
+                                      "The command interpreter could not be started.",
+                                      "Hit any key when ready to continue.", ""}));
+  EXPECT_EQ(m.input.peek(), EOF);
+  EXPECT_EQ(m.screen.bell_count(), 0);
+}
+
+}  // namespace
+}  // namespace zenqaro
