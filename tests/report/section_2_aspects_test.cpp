@@ -135,5 +135,33 @@ TEST(Section2AspectTable, PartileMoonSaturnScoreReadFromTheRow) {
   EXPECT_EQ(run.chart.point_score[SATURN], 0);
 }
 
+// Every exact aspect of a scoring row, read from the column point: Mercury (whose own row scores
+// nothing) at 40.2, the row point exactly conjunct, sextile, square, trine or opposite it, every
+// other point of the quiet chart at least 0.3 degrees off an exact aspect to Mercury.
+TEST(Section2AspectTable, ExactAspectScoresOfEachScoringRow) {
+  struct RowScores {
+    int row;
+    double points[5];  // conjunction, sextile, square, trine, opposition
+  };
+  const RowScores kRows[] = {
+      {VENUS, {5, 3, 0, 4, 0}},       {JUPITER, {5, 3, 0, 4, 0}},
+      {NORTH_NODE, {4, 0, 0, 0, 0}},  {MARS, {-5, 0, -3, 0, -4}},
+      {SATURN, {-5, 0, -3, 0, -4}},   {SOUTH_NODE, {-4, 0, 0, 0, 0}},
+  };
+  const double kAngles[] = {0, 60, 90, 120, 180};
+  for (const RowScores& r : kRows) {
+    for (size_t a = 0; a < 5; ++a) {
+      SCOPED_TRACE(std::string(table_slot(kPointNames, r.row, 10)) + " at " +
+                   std::to_string(static_cast<int>(kAngles[a])) + " degrees");
+      Section2Run run("D");
+      run.chart.point_longitude[MERCURY] = 40.2;
+      run.chart.point_longitude[static_cast<size_t>(r.row)] = 40.2 + kAngles[a];
+      Report report = run.report();
+      write_aspect_table(report);
+      EXPECT_EQ(run.chart.point_score[MERCURY], r.points[a]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zenqaro::testing::section_2
