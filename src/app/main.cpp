@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "The program takes no arguments; its settings are the file OPTIONS.FIL in the current\n"
     "directory. The stand-in PC is configured by the environment:\n"
     "  ZENQARO_ADAPTER  display adapter: ega (default), hercules, cga, none\n"
+    "                   (graphics screens come with the chartwheel; until then text only)\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
     "  ZENQARO_SCREENS  folder where graphics screens are saved\n"

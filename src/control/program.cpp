@@ -75,6 +75,10 @@ void start_chart(ChartState& chart, Machine& machine) {
   chart.adapter_mode = probe_graphics_adapter(machine.settings);
 }
 
+void show_chartwheel(ChartState&, Machine&) {
+  // The chartwheel's graphics screen is not offered yet; the probe never finds one.
+}
+
 namespace {
 
 void show_menu(TextScreen& screen) {
@@ -106,7 +110,10 @@ MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
     switch (machine.keys.read_key_value()) {
       case 1:
         // The chartwheel needs a graphics screen; without one the item only beeps.
-        machine.screen.bell();
+        if (chart.adapter_mode == 0)
+          machine.screen.bell();
+        else
+          show_chartwheel(chart, machine);
         break;
       case 2: run_screen_route(chart, machine); break;
       case 3: run_printer_route(chart, machine); break;
