@@ -1,11 +1,19 @@
 #include "control/chart_state.h"
 
+#include <cmath>
+
 namespace zenqaro {
 
 std::string_view table_slot(std::string_view table, int k, int width) {
   const size_t start = static_cast<size_t>(width) * static_cast<size_t>(k - 1);
   if (k < 1 || start >= table.size()) return {};
   return table.substr(start, static_cast<size_t>(width));
+}
+
+char ChartState::option_byte(int n) const {
+  const double v = std::nearbyint(option(n));
+  const double low = v - 256 * std::floor(v / 256);
+  return static_cast<char>(std::isfinite(low) && low >= 0 && low < 256 ? static_cast<int>(low) : 0);
 }
 
 void reset(ChartState& chart) {

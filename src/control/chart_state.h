@@ -126,6 +126,9 @@ struct ChartState {
 
   // Option n (1..30).
   double option(int n) const { return options[static_cast<size_t>(n)]; }
+  // The byte whose code is option n (the printer codes): the value rounded to a whole number,
+  // a half to the even neighbour, and its low eight bits.
+  char option_byte(int n) const;
 };
 
 // Empty the whole state and initialise the name tables, texts and start-up data tables.

@@ -14,9 +14,9 @@ namespace {
 // The printer's set-up line: option 18, ESC, option 20, CR LF (18 27 77 13 10 by default).
 void write_setup_bytes(const ChartState& chart, OutputChannel& out) {
   std::string bytes;
-  bytes += static_cast<char>(static_cast<int>(chart.option(18)) & 0xFF);
+  bytes += chart.option_byte(18);
   bytes += static_cast<char>(27);
-  bytes += static_cast<char>(static_cast<int>(chart.option(20)) & 0xFF);
+  bytes += chart.option_byte(20);
   out.write(bytes);
   out.end_line();
 }

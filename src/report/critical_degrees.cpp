@@ -29,10 +29,6 @@ constexpr std::array<Window, 6> kWindows{{
     {76.642857, 77.642857},
 }};
 
-// The character of an option's code: the value rounded to a whole byte.
-char option_character(const ChartState& chart, int n) {
-  return static_cast<char>(static_cast<int>(std::nearbyint(chart.option(n))) & 0xFF);
-}
 
 }  // namespace
 
@@ -62,9 +58,9 @@ void write_critical_degrees(Report& report) {
   // Printer and file: cancel condensed print and set the printer's pitch on the heading's line.
   if (chart.output_route == "P" || chart.output_route == "D") {
     std::string setup;
-    setup += option_character(chart, 18);
+    setup += chart.option_byte(18);
     setup += static_cast<char>(27);
-    setup += option_character(chart, 20);
+    setup += chart.option_byte(20);
     out.write(setup);
   }
   if (report.monochrome()) report.colour(7);

@@ -127,8 +127,7 @@ void write_midpoints(Report& report) {
   write_aspects_to_midpoints(report, m);
 
   report.pause();
-  const auto form_feed = static_cast<int>(std::nearbyint(report.chart.option(17))) & 0xFF;
-  report.out.write(std::string(1, static_cast<char>(form_feed)));
+  report.out.write(std::string(1, report.chart.option_byte(17)));
   report.out.end_line();
   report.out.close();
 }

@@ -113,7 +113,7 @@ void write_moon_aspects(Report& report, const DegreeOrder& order) {
   }
   report.pause();
   out.end_line();
-  out.write(std::string(1, static_cast<char>(static_cast<int>(report.chart.option(17)))));
+  out.write(std::string(1, report.chart.option_byte(17)));
   out.end_line();
 }
 

@@ -67,20 +67,17 @@ std::vector<std::string> strengths_grid_rows(const ChartState& chart, const Degr
 
 namespace {
 
-char option_byte(const ChartState& chart, int n) {
-  return static_cast<char>(static_cast<int>(chart.option(n)));
-}
 
 void write_grid(Report& report, const DegreeOrder& order) {
   OutputChannel& out = report.out;
   out.end_line();
-  out.write(std::string{option_byte(report.chart, 18), option_byte(report.chart, 19)});
+  out.write(std::string{report.chart.option_byte(18), report.chart.option_byte(19)});
   out.end_line();
   std::string heading;
   for (int d = 0; d < 30; ++d) heading += (d < 10 ? "0" : "") + std::to_string(d) + "  ";
   out.write_line(heading);
   for (const std::string& row : strengths_grid_rows(report.chart, order)) out.write_line(row);
-  out.write(std::string(1, option_byte(report.chart, 17)));
+  out.write(std::string(1, report.chart.option_byte(17)));
   out.end_line();
 }
 

@@ -90,3 +90,24 @@ TEST(ChartState, NameTablesAndStartTexts) {
 
 }  // namespace
 }  // namespace zenqaro
+
+namespace zenqaro {
+namespace {
+
+TEST(ChartState, OptionBytesAreRoundedToTheirLowEightBits) {
+  ChartState chart;
+  reset(chart);
+  struct Case {
+    double value;
+    int byte;
+  };
+  const Case cases[] = {{12, 12}, {12.7, 13}, {12.5, 12}, {13.5, 14}, {-1, 255},
+                        {256 + 77, 77}, {1e300, 0}, {-1e300, 0}};
+  for (const Case& c : cases) {
+    chart.options[17] = c.value;
+    EXPECT_EQ(static_cast<unsigned char>(chart.option_byte(17)), c.byte) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace zenqaro
