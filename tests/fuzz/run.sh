@@ -8,11 +8,17 @@ seconds=${FUZZ_SECONDS:-20}
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZENQARO_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_number_reader fuzz_reply_splitter fuzz_options_file \
-  fuzz_dialog_replies
-for target in fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies; do
+  fuzz_dialog_replies fuzz_whole_report
+for target in fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies \
+  fuzz_whole_report; do
   binary=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s"
-  "$binary" -max_total_time="$seconds" -max_len=256 "$corpus"
+  seeds="$root/tests/fuzz/seeds/$target"
+  if [ -d "$seeds" ]; then
+    "$binary" -max_total_time="$seconds" -max_len=512 "$corpus" "$seeds"
+  else
+    "$binary" -max_total_time="$seconds" -max_len=512 "$corpus"
+  fi
 done
