@@ -122,7 +122,7 @@ TEST(AfterReportAntiscia, ConjunctionLinesCoverTheConsoleLine) {
   const TextScreen& at_wait = run.front_end.screens_at_wait[0];
   EXPECT_EQ(row(at_wait, 17), "SUN        conjunct antiscion of MARS");
   EXPECT_EQ(row(at_wait, 18), "VENUS      conjunct contrantiscion of MOON");
-  EXPECT_EQ(row_containing(at_wait, "No significant"), 0);
+  EXPECT_EQ(row_with(at_wait, "No significant"), 0);
   EXPECT_EQ(at_wait.cell(17, 1).colour, 11);
   EXPECT_EQ(at_wait.cell(18, 1).colour, 12);
 }
@@ -134,7 +134,7 @@ TEST(AfterReportAntiscia, PaperNeverGetsTheConsoleLine) {
     write_antiscia(report);
     EXPECT_EQ(run.bytes.find("No significant"), std::string::npos) << route;
     EXPECT_EQ(lines_after_table(run.bytes), std::vector<std::string>{}) << route;
-    EXPECT_EQ(row_containing(run.screen, "No significant"), 0) << route;
+    EXPECT_EQ(row_with(run.screen, "No significant"), 0) << route;
   }
 }
 

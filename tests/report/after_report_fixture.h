@@ -8,6 +8,7 @@
 #include "control/chart_state.h"
 #include "report/sections.h"
 #include "report_harness.h"
+#include "../support/machine_fixture.h"
 
 namespace zenqaro::testing::after_report {
 
@@ -32,11 +33,7 @@ struct AfterReportRun : ReportRig {
   void set_route(const std::string& route) { route_to(route); }
 };
 
-// The first screen row (from 1) that contains `text`; 0 when none does.
-inline int row_containing(const TextScreen& screen, const std::string& text) {
-  for (int r = 1; r <= TextScreen::kRows; ++r)
-    if (screen.row_text(r).find(text) != std::string::npos) return r;
-  return 0;
-}
+// The first screen row (from 1) that contains a text; 0 when none does.
+using zenqaro::testing::row_with;
 
 }  // namespace zenqaro::testing::after_report

@@ -159,16 +159,16 @@ TEST(AfterReportMidpoints, ConsoleWaitsAndClears) {
   EXPECT_EQ(row(list, 2), std::string(34, ' ') + "MIDPOINTS");
   EXPECT_EQ(row(list, 4).substr(0, 9), "SUN/MER =");
   EXPECT_EQ(row(list, 23), "NN /MC  =21 PIS 45  ASC/MC  = 3 ARI 15");
-  EXPECT_EQ(row_containing(list, "left over"), 0);
+  EXPECT_EQ(row_with(list, "left over"), 0);
   EXPECT_EQ(list.cell(2, 35).colour, 14);
   EXPECT_EQ(list.cell(4, 1).colour, 11);
 
   const TextScreen& aspects = run.front_end.screens_at_wait[1];
   EXPECT_EQ(row(aspects, 3), std::string(29, ' ') + "ASPECTS TO MIDPOINTS");
-  const int r = row_containing(aspects, "MIDHEAVEN  OPPOSITE SUN/MER   0.5 DEG.");
+  const int r = row_with(aspects, "MIDHEAVEN  OPPOSITE SUN/MER   0.5 DEG.");
   ASSERT_NE(r, 0);
   EXPECT_EQ(aspects.cell(r, 1).colour, 12);
-  EXPECT_EQ(row_containing(aspects, "SUN/MER ="), 0);  // the list was cleared
+  EXPECT_EQ(row_with(aspects, "SUN/MER ="), 0);  // the list was cleared
 
   EXPECT_EQ(run.screen.text(), std::string(25, '\n'));  // the form feed cleared the window
   EXPECT_EQ(run.screen.bell_count(), 2);
