@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "platform/errors.h"
 #include "platform/stream_front_end.h"
 #include "platform/terminal_front_end.h"

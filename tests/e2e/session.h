@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "platform/errors.h"
 #include "platform/stream_front_end.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "control/program.h"
+#include "platform/machine.h"
 #include "platform/stream_front_end.h"
 
 namespace zenqaro::testing {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "control/options.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {

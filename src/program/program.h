@@ -5,21 +5,9 @@
 #include <string>
 
 #include "control/chart_state.h"
-#include "platform/devices.h"
-#include "platform/front_end.h"
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "platform/machine.h"
 
 namespace zenqaro {
-
-// The stand-in PC the program runs on.
-struct Machine {
-  TextScreen& screen;
-  Keyboard& keys;
-  FrontEnd& front_end;
-  const Clock& clock;
-  PlatformSettings settings;
-};
 
 // Runs the program until the user leaves it (menu item 7). CTRL-BREAK ends it by ProgramBreak.
 void run_program(Machine& machine);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "control/io_handler.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "platform/errors.h"
 #include "report/sections.h"
 

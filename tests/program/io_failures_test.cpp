@@ -12,7 +12,7 @@
 
 #include "control/io_handler.h"
 #include "control/options.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {
