@@ -40,7 +40,7 @@ void BM_FiveChartSteps(benchmark::State& state) {
     compute_house_cusps(chart);
     compute_chart_points(chart);
     place_points_in_houses(chart);
-    benchmark::DoNotOptimize(chart.point_longitude.data());
+    benchmark::DoNotOptimize(chart.point_longitude.values.data());
     benchmark::DoNotOptimize(chart.house_text.data());
   }
 }

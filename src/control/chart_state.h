@@ -3,10 +3,11 @@
 // chart.point_longitude[10] is the Moon and chart.house_cusp[4] the ascendant (1st house).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "control/slots.h"
 
 namespace zenqaro {
 
@@ -54,21 +55,21 @@ struct ChartState {
   std::string_view weekday_name(int k) const { return table_slot(weekday_names, k, 9); }
 
   // Computed per-point and per-house data.
-  std::array<double, kPointSlots> point_longitude{};
-  std::array<double, kPointSlots> next_day_longitude{};
-  std::array<double, kHouseSlots> house_cusp{};   // slot order of house_names
+  Slots<double, kPointSlots> point_longitude{};
+  Slots<double, kPointSlots> next_day_longitude{};
+  Slots<double, kHouseSlots> house_cusp{};   // slot order of house_names
   std::string retrograde_marks;                   // 15 characters, character i for point i
   std::string house_text;                         // 15 slots of 10
   std::string house_text_orb;                     // same, with the cusp allowance of option 22
-  std::array<double, kPointSlots> point_score{};
-  std::array<double, 11> dignity_flag{};          // planets 1..10
-  std::array<std::string, kPointSlots> point_label{};
+  Slots<double, kPointSlots> point_score{};
+  Slots<double, 11> dignity_flag{};          // planets 1..10
+  Slots<std::string, kPointSlots> point_label{};
 
   // Slot i (from 1) of the house texts.
   std::string_view house_text_slot(int i) const { return table_slot(house_text, i, 10); }
   std::string_view house_text_orb_slot(int i) const { return table_slot(house_text_orb, i, 10); }
   // Character i (from 1) of retrograde_marks.
-  char retrograde_mark(int i) const { return retrograde_marks[static_cast<size_t>(i - 1)]; }
+  char retrograde_mark(int i) const { return retrograde_marks[i - 1]; }
 
   // Values computed by the ephemeris.
   double weekday_index = 0;
@@ -78,10 +79,10 @@ struct ChartState {
   std::string sidereal_time_text;
 
   // Start-up data tables.
-  std::array<double, kTableSlots> sunrise_table{};
-  std::array<double, kTableSlots> sunset_table{};
-  std::array<int16_t, kDayBreakSlots> day_breaks{};
-  std::array<int16_t, 13> month_length{};
+  Slots<double, kTableSlots> sunrise_table{};
+  Slots<double, kTableSlots> sunset_table{};
+  Slots<int16_t, kDayBreakSlots> day_breaks{};
+  Slots<int16_t, 13> month_length{};
 
   // Chart fields (the chart-entry dialog).
   std::string question_text;
@@ -107,12 +108,12 @@ struct ChartState {
   std::string report_file_name;
   double column_step = 0;
   double io_error_flag = 0;
-  std::array<double, kOptionSlots> options{};
+  Slots<double, kOptionSlots> options{};
   double glyphs_ready = 0;
   std::string wheel_question;
 
   // Work array of the house computation: cusp of house n (1..12) in house order.
-  std::array<double, kHouseSlots> cusp_by_house{};
+  Slots<double, kHouseSlots> cusp_by_house{};
 
   // Derived by the ephemeris: day number and times of the chart, the sidereal time, the
   // RAMC and obliquity (radians) and the midheaven (degrees).
@@ -125,7 +126,7 @@ struct ChartState {
   double midheaven = 0;
 
   // Option n (1..30).
-  double option(int n) const { return options[static_cast<size_t>(n)]; }
+  double option(int n) const { return options[n]; }
   // The byte whose code is option n (the printer codes): the value rounded to a whole number,
   // a half to the even neighbour, and its low eight bits.
   char option_byte(int n) const;

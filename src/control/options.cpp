@@ -33,7 +33,7 @@ void options_file_message(ChartState& chart, TextScreen& screen, Keyboard& keys)
 }  // namespace
 
 void set_option_defaults(ChartState& chart) {
-  for (int n = 1; n < kOptionSlots; ++n) chart.options[static_cast<size_t>(n)] = kDefaults[n];
+  for (int n = 1; n < kOptionSlots; ++n) chart.options[n] = kDefaults[n];
 }
 
 void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const std::string& path) {
@@ -46,7 +46,7 @@ void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const s
       const std::string line = file.read_line();
       ++n;
       if (n < kOptionSlots) {
-        chart.options[static_cast<size_t>(n)] = read_number(std::string_view(line).substr(0, 7));
+        chart.options[n] = read_number(std::string_view(line).substr(0, 7));
       } else {
         // There is no slot for this line: it is ignored, the others stay.
         options_file_message(chart, screen, keys);

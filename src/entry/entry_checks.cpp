@@ -31,7 +31,7 @@ double sign_of(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 }  // namespace
 
 std::optional<DateEntry> check_date(std::string_view reply,
-                                    const std::array<int16_t, 13>& month_length) {
+                                    const Slots<int16_t, 13>& month_length) {
   if (reply.size() != 11 || reply[2] != ' ' || reply[6] != ' ') return std::nullopt;
   DateEntry date;
   date.day = read_number(reply.substr(0, 2));
@@ -43,7 +43,7 @@ std::optional<DateEntry> check_date(std::string_view reply,
   date.year = read_number(reply.substr(7, 4));
   date.day_of_year = date.day;
   for (int m = 1; m < static_cast<int>(date.month); ++m)
-    date.day_of_year += month_length[static_cast<size_t>(m)];
+    date.day_of_year += month_length[m];
   return date;
 }
 

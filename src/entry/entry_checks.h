@@ -22,7 +22,7 @@ struct DateEntry {
 // name in any letter case. The day is not compared with its month's length; the year is
 // taken as it stands.
 std::optional<DateEntry> check_date(std::string_view reply,
-                                    const std::array<int16_t, 13>& month_length);
+                                    const Slots<int16_t, 13>& month_length);
 
 // The local time in H.MM ("2:45" is read as 2.45), from 1 to below 13; the minutes are not
 // tested, so 2.75 passes.

@@ -66,12 +66,12 @@ bool is_retrograde(double today, double next_day) {
   return today > next_day;
 }
 
-int house_slot_of(double longitude, const std::array<double, 14>& house_cusp, double allowance) {
+int house_slot_of(double longitude, const Slots<double, kHouseSlots>& house_cusp, double allowance) {
   // Should two houses claim the point (cusps out of their natural order), the later slot
   // holds it; so the search runs from the last slot down.
   for (int h = 12; h >= 1; --h) {
-    double lo = house_cusp[static_cast<size_t>(h)] - allowance;
-    double hi = house_cusp[static_cast<size_t>(h == 12 ? 1 : h + 1)] - allowance;
+    double lo = house_cusp[h] - allowance;
+    double hi = house_cusp[h == 12 ? 1 : h + 1] - allowance;
     if (lo < 0) lo += 360;
     if (hi < 0) hi += 360;
     if (in_house(longitude, lo, hi)) return h;
@@ -89,8 +89,8 @@ void compute_chart_points(ChartState& chart) {
       chart.centuries_1900 + kOneDay, chart.centuries_2000 + kOneDay, chart.day_number);
 
   for (int k = SUN; k <= MOON; ++k) {
-    chart.point_longitude[static_cast<size_t>(k)] = now.longitude[static_cast<size_t>(k)];
-    chart.next_day_longitude[static_cast<size_t>(k)] = next.longitude[static_cast<size_t>(k)];
+    chart.point_longitude[k] = now.longitude[k];
+    chart.next_day_longitude[k] = next.longitude[k];
   }
   chart.true_node = now.true_node;
   chart.mean_node = now.mean_node;
@@ -102,9 +102,8 @@ void compute_chart_points(ChartState& chart) {
   chart.point_longitude[MIDHEAVEN_POINT] = chart.house_cusp[1];
 
   for (int k = MERCURY; k <= PLUTO; ++k) {
-    const size_t i = static_cast<size_t>(k);
-    if (is_retrograde(chart.point_longitude[i], chart.next_day_longitude[i])) {
-      chart.retrograde_marks[i - 1] = 'R';
+    if (is_retrograde(chart.point_longitude[k], chart.next_day_longitude[k])) {
+      chart.retrograde_marks[k - 1] = 'R';
     }
   }
 }
@@ -112,7 +111,7 @@ void compute_chart_points(ChartState& chart) {
 void place_points_in_houses(ChartState& chart) {
   const double allowance = chart.option(22);
   for (int j = SUN; j <= PART_OF_FORTUNE; ++j) {
-    const double longitude = chart.point_longitude[static_cast<size_t>(j)];
+    const double longitude = chart.point_longitude[j];
     write_house(chart.house_text, j,
                 chart.house_name(house_slot_of(longitude, chart.house_cusp, 0)));
     write_house(chart.house_text_orb, j,

@@ -14,7 +14,7 @@ constexpr double kOneDay = 1.0 / 36525;
 // Julian centuries from 1900 and from 2000, with the Uranus and Neptune corrections and
 // Pluto's precession from 1950 for the chart's day number.
 struct PointLongitudes {
-  std::array<double, 11> longitude{};
+  Slots<double, 11> longitude{};
   double true_node = 0;  // 0..360
   double mean_node = 0;  // 0..360
 };
@@ -32,6 +32,6 @@ bool is_retrograde(double today, double next_day);
 // The house slot (1..12, slot order of the house names) that holds a longitude: a house
 // runs from its cusp, which it contains, to the next cusp. `allowance` moves every cusp that
 // many degrees back. 0 when no slot holds it.
-int house_slot_of(double longitude, const std::array<double, 14>& house_cusp, double allowance);
+int house_slot_of(double longitude, const Slots<double, kHouseSlots>& house_cusp, double allowance);
 
 }  // namespace zenqaro

@@ -76,7 +76,7 @@ HouseCircle regiomontanus_cusps(double ramc, double obliquity, double latitude) 
   for (int i = 1; i <= 12; ++i) {
     const double A = 30 * i + 60;
     const double F = ramc + deg_to_rad(A);
-    cusps[static_cast<size_t>(i)] = ecliptic.cusp_of(F, sin_deg(A) * t);
+    cusps[i] = ecliptic.cusp_of(F, sin_deg(A) * t);
   }
   return cusps;
 }
@@ -94,7 +94,7 @@ std::optional<HouseCircle> koch_cusps(double ramc, double obliquity, double lati
     const bool eastern = A < 180;
     const double k = eastern ? A / 90 - 1 : A / 90 - 3;
     const double X = deg_to_rad(mod_360(rad_to_deg(ramc) + A + D * k));
-    cusps[static_cast<size_t>(i)] = ecliptic.cusp_of(X, eastern ? t : -t);
+    cusps[i] = ecliptic.cusp_of(X, eastern ? t : -t);
   }
   return cusps;
 }
@@ -195,7 +195,7 @@ std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double 
     if (p.undefined()) return std::nullopt;
   }
   const auto longitude = [&](int k) {
-    return longitude_of_right_ascension(points[static_cast<size_t>(k)].R(), obliquity);
+    return longitude_of_right_ascension(points[k].R(), obliquity);
   };
 
   HouseCircle cusps{};

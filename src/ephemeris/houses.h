@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "control/slots.h"
+
 namespace zenqaro {
 
 // Obliquity of the ecliptic in radians for a time in Julian centuries from 1900.
@@ -14,7 +16,7 @@ double midheaven_of(double ramc, double obliquity);
 double ascendant_of(double ramc, double obliquity, double latitude);
 
 // Cusps in natural house order: slot h (1..12) is the cusp of house h, degrees 0..360.
-using HouseCircle = std::array<double, 13>;
+using HouseCircle = Slots<double, 13>;
 
 HouseCircle regiomontanus_cusps(double ramc, double obliquity, double latitude);
 // Empty where the system is undefined (beyond the polar circles for this RAMC).

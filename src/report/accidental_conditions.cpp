@@ -23,24 +23,24 @@ namespace {
 
 // The angular distance of point p from the Sun, folded into 0..180.
 double distance_from_sun(const ChartState& chart, int p) {
-  double d = std::fabs(chart.point_longitude[SUN] - chart.point_longitude[static_cast<size_t>(p)]);
+  double d = std::fabs(chart.point_longitude[SUN] - chart.point_longitude[p]);
   if (d > 180) d = 360 - d;
   return d;
 }
 
 double longitude(const ChartState& chart, int p) {
-  return chart.point_longitude[static_cast<size_t>(p)];
+  return chart.point_longitude[p];
 }
 
 // The sign of a longitude as 0 (Aries) .. 11 (Pisces).
 double sign_number(double lambda) { return INT(lambda / 30); }
 
 void entry_for(ConditionGroup& group, const ChartState& chart, int p) {
-  group.entry(chart.point_label[static_cast<size_t>(p)] + " ");
+  group.entry(chart.point_label[p] + " ");
 }
 
 void add_score(ChartState& chart, int p, double points) {
-  chart.point_score[static_cast<size_t>(p)] += points;
+  chart.point_score[p] += points;
 }
 
 // Mercury to Saturn and the Moon: the points that the Sun can burn.

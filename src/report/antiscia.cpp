@@ -18,8 +18,8 @@ constexpr std::string_view kNoAntiscions = "No significant antiscions";
 bool takes_part(int p) { return p != SOUTH_NODE; }
 
 struct Mirrors {
-  std::array<double, kPointSlots> antiscion{};
-  std::array<double, kPointSlots> contrantiscion{};
+  Slots<double, kPointSlots> antiscion{};
+  Slots<double, kPointSlots> contrantiscion{};
 };
 
 Mirrors mirror_points(const ChartState& chart) {
@@ -63,7 +63,7 @@ void write_table(Report& report, const Mirrors& m) {
 }
 
 // Every pair i < j whose longitude of i stands within a degree of the mirror point of j.
-void write_conjunctions(Report& report, const std::array<double, kPointSlots>& mirror,
+void write_conjunctions(Report& report, const Slots<double, kPointSlots>& mirror,
                         std::string_view relation) {
   ChartState& chart = report.chart;
   for (int i = SUN; i <= MIDHEAVEN_POINT; ++i) {

@@ -87,8 +87,8 @@ int write_row(Report& report, int r) {
   int lines = 0;
   for (int q = 1; q <= 14; ++q) {
     if (q == r || (q > 10 && r < 11)) continue;
-    const double delta = chart.point_longitude[static_cast<size_t>(r)] -
-                         chart.point_longitude[static_cast<size_t>(q)];
+    const double delta = chart.point_longitude[r] -
+                         chart.point_longitude[q];
     double sep = std::fabs(delta);
     if (sep > 180) sep = 360 - sep;
     report.colour(14);
@@ -108,7 +108,7 @@ int write_row(Report& report, int r) {
     out.write_picture("##.#", found.shown_orb);
     out.write_line("   DEG");
     if (found.shown_orb <= sp(0.016))
-      chart.point_score[static_cast<size_t>(q)] += exact_aspect_points(r, found.aspect);
+      chart.point_score[q] += exact_aspect_points(r, found.aspect);
     report.colour(10);
     ++lines;
   }

@@ -45,7 +45,7 @@ void write_house_cusps(Report& r) {
     r.out.tab(k * step(r) + 1);
     r.out.write(r.chart.house_name(j));
     r.out.write(" HOUSE =  ");
-    r.write_position(r.chart.house_cusp[static_cast<size_t>(j)]);
+    r.write_position(r.chart.house_cusp[j]);
     if (++k == 3) {
       r.out.end_line();
       k = 0;
@@ -59,7 +59,7 @@ void write_positions(Report& r) {
   const ChartState& c = r.chart;
   for (int p : {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO,
                 NORTH_NODE, PART_OF_FORTUNE}) {
-    r.write_position(c.point_longitude[static_cast<size_t>(p)]);
+    r.write_position(c.point_longitude[p]);
     r.out.write("   ");
     r.out.write(c.point_name(p));
     r.out.write(std::string(1, c.retrograde_mark(p)));
@@ -88,7 +88,7 @@ void write_parts(Report& r) {
   for (int i = 0; i < 6; ++i) {
     const int place = i % 3;
     if (place > 0) r.out.tab(place * step(r) + 1);
-    r.write_position(parts[static_cast<size_t>(i)]);
+    r.write_position(parts[i]);
     r.out.write(kLabels[i]);
     if (i == 2) r.out.end_line();
   }

@@ -28,9 +28,9 @@ void mark_ruler(Report& report, int x, int k, int points) {
   ChartState& chart = report.chart;
   const bool own = x == k;
   report.colour(11);
-  if (own) chart.dignity_flag[static_cast<size_t>(k)] = 1;
-  report.write_ruler(chart.point_label[static_cast<size_t>(k)], own, own ? 14 : 11);
-  if (own) chart.point_score[static_cast<size_t>(x)] += points;
+  if (own) chart.dignity_flag[k] = 1;
+  report.write_ruler(chart.point_label[k], own, own ? 14 : 11);
+  if (own) chart.point_score[x] += points;
 }
 
 void write_heading(Report& report) {
@@ -60,11 +60,11 @@ int fortune_term_points(int ruler) {
 void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
   ChartState& chart = report.chart;
   OutputChannel& out = report.out;
-  const double longitude = chart.point_longitude[static_cast<size_t>(x)];
+  const double longitude = chart.point_longitude[x];
   const int sign = sign_number(longitude);
 
   report.colour(report.monochrome() ? 7 : 9);
-  out.write(chart.point_label[static_cast<size_t>(x)]);
+  out.write(chart.point_label[x]);
   out.tab(11);
   mark_ruler(report, x, sign_ruler(sign), kSignPoints);
   out.tab(21);
@@ -75,7 +75,7 @@ void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
   out.tab(31);
   mark_ruler(report, x, triplicity_ruler(sign, day_chart), kTriplicityPoints);
   out.tab(41);
-  chart.point_score[static_cast<size_t>(x)] += house_points(house_number(chart.house_text_orb, x));
+  chart.point_score[x] += house_points(house_number(chart.house_text_orb, x));
   const int term = term_ruler(longitude);
   mark_ruler(report, x, term, kTermPoints);
   if (x == PART_OF_FORTUNE) fortune_score += fortune_term_points(term);

@@ -46,9 +46,9 @@ int sign_number(double longitude) {
   return s;
 }
 
-int sign_ruler(int sign) { return kSignRulers[static_cast<size_t>(sign)]; }
+int sign_ruler(int sign) { return kSignRulers[sign]; }
 
-int exaltation_ruler(int sign) { return kExaltationRulers[static_cast<size_t>(sign)]; }
+int exaltation_ruler(int sign) { return kExaltationRulers[sign]; }
 
 int triplicity_ruler(int sign, bool day_chart) {
   switch ((sign - 1) % 4) {
@@ -73,7 +73,7 @@ int face_ruler(double longitude) {
   while (f >= 70) f -= 70;
   int k = 0;
   while (k < 6 && f >= 10.0 * (k + 1)) ++k;
-  return kFaceCycle[static_cast<size_t>(k)];
+  return kFaceCycle[k];
 }
 
 double degree_in_sign(double longitude) {

@@ -63,14 +63,13 @@ void write_fixed_stars(Report& report) {
   ConditionGroup group(report, "Fixed Stars - ");
   for (int p = SUN; p <= ASCENDANT_POINT; ++p) {
     if (p == NORTH_NODE || p == SOUTH_NODE) continue;
-    const auto slot = static_cast<size_t>(p);
-    const double lambda = chart.point_longitude[slot];
+    const double lambda = chart.point_longitude[p];
     for (size_t s = 0; s < stars.size(); ++s) {
       const Star& star = stars[s];
       if (star.band.holds(lambda) || star.second_band.holds(lambda))
-        group.entry(chart.point_label[slot] + star.entry);
-      if (s == kAlgol && star.band.holds(lambda)) chart.point_score[slot] -= 5;
-      if (star.bonus_window.holds(lambda)) chart.point_score[slot] += star.bonus;
+        group.entry(chart.point_label[p] + star.entry);
+      if (s == kAlgol && star.band.holds(lambda)) chart.point_score[p] -= 5;
+      if (star.bonus_window.holds(lambda)) chart.point_score[p] += star.bonus;
     }
   }
 }

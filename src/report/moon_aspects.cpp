@@ -12,9 +12,9 @@ namespace zenqaro {
 DegreeOrder sorted_degree_order(const ChartState& chart) {
   DegreeOrder order{};
   for (int p = 1; p <= 14; ++p) {
-    double degree = chart.point_longitude[static_cast<size_t>(p)];
+    double degree = chart.point_longitude[p];
     while (degree >= 30) degree -= 30;
-    order[static_cast<size_t>(p - 1)] = {degree, p};
+    order[p - 1] = {degree, p};
   }
   for (size_t i = 0; i + 1 < order.size(); ++i)
     for (size_t j = i + 1; j < order.size(); ++j)
@@ -23,7 +23,7 @@ DegreeOrder sorted_degree_order(const ChartState& chart) {
 }
 
 int sign_aspect_to_moon(const ChartState& chart, int p) {
-  const int point_sign = static_cast<int>(INT(chart.point_longitude[static_cast<size_t>(p)] / 30)) + 1;
+  const int point_sign = static_cast<int>(INT(chart.point_longitude[p] / 30)) + 1;
   const int sm = static_cast<int>(INT(chart.point_longitude[MOON] / 30)) + 1;
   switch (std::abs(sm - point_sign)) {
     case 0: return CONJUNCTION;
@@ -60,7 +60,7 @@ class AspectList {
     const int aspect = sign_aspect_to_moon(report_.chart, p);
     if (aspect == NO_ASPECT) return false;
     report_.out.write(aspect_word(aspect));
-    report_.out.write(report_.chart.point_label[static_cast<size_t>(p)] + "  ");
+    report_.out.write(report_.chart.point_label[p] + "  ");
     if (++count_ == 4) {
       count_ = 0;
       report_.out.end_line();

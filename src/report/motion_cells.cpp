@@ -72,8 +72,8 @@ bool oriental_of_sun(double sun_longitude, double longitude) {
 void write_motion_cells(Report& report, int planet) {
   ChartState& chart = report.chart;
   OutputChannel& out = report.out;
-  const size_t p = static_cast<size_t>(planet);
-  const double motion = daily_motion(chart.point_longitude[p], chart.next_day_longitude[p]);
+  const double motion =
+      daily_motion(chart.point_longitude[planet], chart.next_day_longitude[planet]);
   const std::string_view speed = speed_class(planet, motion);
   const char mark = retrograde_mark(chart, planet);
   out.write(speed);
@@ -90,15 +90,15 @@ void write_motion_cells(Report& report, int planet) {
   } else {
     out.tab(71);
   }
-  chart.point_score[p] += motion_points(planet, speed, mark);
+  chart.point_score[planet] += motion_points(planet, speed, mark);
 
   if (planet == SUN) {
     out.end_line();
     return;
   }
-  const bool oriental = oriental_of_sun(chart.point_longitude[SUN], chart.point_longitude[p]);
+  const bool oriental = oriental_of_sun(chart.point_longitude[SUN], chart.point_longitude[planet]);
   out.write_line(oriental ? "ORIENTAL" : "OCCIDENT");
-  chart.point_score[p] += orientation_points(planet, oriental);
+  chart.point_score[planet] += orientation_points(planet, oriental);
 }
 
 }  // namespace zenqaro

@@ -29,14 +29,14 @@ LatitudeBand latitude_band(double phi) {
 }
 
 // Interpolates one table at element i (row and column) in latitude and in date.
-double interpolate(const std::array<double, kTableSlots>& table, const ChartState& chart,
+double interpolate(const Slots<double, kTableSlots>& table, const ChartState& chart,
                    size_t i, int column, int day, double phi, const LatitudeBand& band) {
   const auto t = [&](size_t k) { return hm_to_decimal(table[k]); };
   const double latitude_correction = (phi - band.base) / band.width * (t(i + kColumns) - t(i));
   double date_correction = 0;
   if (column < kColumns) {
-    const double from = chart.day_breaks[static_cast<size_t>(column)];
-    const double to = chart.day_breaks[static_cast<size_t>(column + 1)];
+    const double from = chart.day_breaks[column];
+    const double to = chart.day_breaks[column + 1];
     date_correction = (day - from) / (to - from) * (t(i + 1) - t(i));
   }
   return t(i) + latitude_correction + date_correction;
@@ -57,7 +57,7 @@ SunTimes sun_times(const ChartState& chart) {
   const double phi = std::fabs(chart.latitude_degrees);
   const int day = table_day(chart.day_of_year, chart.latitude_side);
   int column = kColumns;
-  while (column > 1 && chart.day_breaks[static_cast<size_t>(column)] > day) --column;
+  while (column > 1 && chart.day_breaks[column] > day) --column;
   const LatitudeBand band = latitude_band(phi);
   const size_t i = static_cast<size_t>(kColumns * band.row + column);
   return {interpolate(chart.sunrise_table, chart, i, column, day, phi, band),

@@ -45,9 +45,9 @@ int exaltation_sign(int planet) {
 struct Context {
   Report& report;
   ChartState& chart;
-  double longitude(int p) const { return chart.point_longitude[static_cast<size_t>(p)]; }
-  const std::string& label(int p) const { return chart.point_label[static_cast<size_t>(p)]; }
-  void add(int p, double points) const { chart.point_score[static_cast<size_t>(p)] += points; }
+  double longitude(int p) const { return chart.point_longitude[p]; }
+  const std::string& label(int p) const { return chart.point_label[p]; }
+  void add(int p, double points) const { chart.point_score[p] += points; }
 };
 
 template <typename Holds>
@@ -121,7 +121,7 @@ void write_debilities_and_receptions(Report& report) {
   out.end_line();
   out.write("Peregrine - ");
   for (int p : kListOrder) {
-    if (c.chart.dignity_flag[static_cast<size_t>(p)] != 0) continue;
+    if (c.chart.dignity_flag[p] != 0) continue;
     out.write(c.label(p) + " ");
     c.add(p, -5);
   }

@@ -30,7 +30,7 @@ void start_report(Report& report) {
   }
   report.colour(15);
   report.out.write_line(chart.question_text);
-  for (int p = 1; p <= 15; ++p) chart.point_score[static_cast<size_t>(p)] = 0;
+  for (int p = 1; p <= 15; ++p) chart.point_score[p] = 0;
 }
 
 }  // namespace zenqaro

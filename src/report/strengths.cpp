@@ -22,7 +22,7 @@ std::string two_digits(int n) {
 
 std::string point_code(const ChartState& chart, int p) {
   if (p == PART_OF_FORTUNE) return "PF";
-  return chart.point_label[static_cast<size_t>(p)].substr(0, 2);
+  return chart.point_label[p].substr(0, 2);
 }
 
 std::string sign_code(int sign) {
@@ -47,7 +47,7 @@ std::vector<std::string> strengths_grid_rows(const ChartState& chart, const Degr
   for (const DegreeEntry& entry : order) {
     const int p = entry.point;
     if (!on_grid(chart, p)) continue;
-    const SignPosition pos = split_longitude(chart.point_longitude[static_cast<size_t>(p)]);
+    const SignPosition pos = split_longitude(chart.point_longitude[p]);
     if (pos.degree < 0 || pos.degree > 29) continue;
     const size_t cell = static_cast<size_t>(pos.degree) * kCellWidth;
     // The first band whose cell is still free; a new band when all are taken.
@@ -89,9 +89,8 @@ void write_strengths(Report& report, const DegreeOrder& order) {
   report.out.write_line("Planets' Strengths:");
   report.colour(11);
   for (int p : {SUN, MERCURY, VENUS, MARS, JUPITER, SATURN, MOON}) {
-    const auto slot = static_cast<size_t>(p);
-    report.out.write(report.chart.point_label[slot] + ": ");
-    report.out.write_number(report.chart.point_score[slot]);
+    report.out.write(report.chart.point_label[p] + ": ");
+    report.out.write_number(report.chart.point_score[p]);
     report.next_print_zone();
   }
   report.colour(title_colour);

@@ -44,7 +44,7 @@ struct EntryRun {
       : input(keys_text) {
     reset(chart);
     set_option_defaults(chart);
-    for (const auto& [n, value] : options) chart.options[static_cast<size_t>(n)] = value;
+    for (const auto& [n, value] : options) chart.options[n] = value;
     try {
       run_chart_entry(chart, screen, keys, clock);
       finished = true;

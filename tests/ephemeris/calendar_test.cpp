@@ -4,6 +4,7 @@
 
 #include "control/basic_math.h"
 #include "ephemeris/chart_steps.h"
+#include "support/case_names.h"
 
 namespace zenqaro {
 namespace {
@@ -13,6 +14,13 @@ struct DateCase {
   double day_number;
   double weekday;
 };
+
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const DateCase& c) {
+  using namespace zenqaro::testing;
+  return "Day" + readable(c.day) + "_Month" + readable(c.month) + "_Year" + readable(c.year);
+}
+void PrintTo(const DateCase& c, std::ostream* os) { *os << label(c); }
 
 class EphemerisCalendarDates : public ::testing::TestWithParam<DateCase> {};
 
@@ -32,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{15, 10, 1582, 2299171, 5},    // Julian reckoning (a Monday)
                       DateCase{4, 10, 1582, 2299160, 1},     // last Julian day, THURSDAY
                       DateCase{29, 2, 2000, 2451604, 6},     // leap day, TUESDAY
-                      DateCase{31, 12, 1899, 2415020, 4}));  // SUNDAY
+                      DateCase{31, 12, 1899, 2415020, 4}),
+    [](const auto& info) { return label(info.param); });  // SUNDAY
 
 TEST(EphemerisCalendar, ChartOfFirstJanuary2000AtNoon) {
   ChartState chart;

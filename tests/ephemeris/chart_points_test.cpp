@@ -7,6 +7,7 @@
 
 #include "control/basic_math.h"
 #include "ephemeris/chart_steps.h"
+#include "support/case_names.h"
 
 namespace zenqaro {
 namespace {
@@ -45,12 +46,12 @@ TEST_F(EphemerisChartPoints, EveryPointOfTheChart) {
   EXPECT_NEAR(chart_.point_longitude[SUN], 160.0795, 0.00005);
   EXPECT_NEAR(chart_.point_longitude[MOON], 312.2073, 0.00005);
   for (int k = 1; k <= 15; ++k) {
-    EXPECT_GE(chart_.point_longitude[static_cast<size_t>(k)], 0) << k;
-    EXPECT_LT(chart_.point_longitude[static_cast<size_t>(k)], 360) << k;
+    EXPECT_GE(chart_.point_longitude[k], 0) << k;
+    EXPECT_LT(chart_.point_longitude[k], 360) << k;
   }
-  for (int k = 1; k <= 10; ++k) EXPECT_NE(chart_.next_day_longitude[static_cast<size_t>(k)], 0);
+  for (int k = 1; k <= 10; ++k) EXPECT_NE(chart_.next_day_longitude[k], 0);
   for (int k : {0, 11, 12, 13, 14, 15})
-    EXPECT_EQ(chart_.next_day_longitude[static_cast<size_t>(k)], 0);
+    EXPECT_EQ(chart_.next_day_longitude[k], 0);
   EXPECT_EQ(chart_.point_longitude[NORTH_NODE], chart_.mean_node);
   EXPECT_EQ(chart_.point_longitude[SOUTH_NODE], mod_360(chart_.mean_node + 180));
   EXPECT_NEAR(
@@ -65,10 +66,9 @@ TEST_F(EphemerisChartPoints, RetrogradeMarksOnlyForThePlanets) {
   cast();
   ASSERT_EQ(chart_.retrograde_marks.size(), 15u);
   for (int k = 1; k <= 15; ++k) {
-    const size_t i = static_cast<size_t>(k);
     const bool planet = k >= MERCURY && k <= PLUTO;
     const char expected =
-        planet && is_retrograde(chart_.point_longitude[i], chart_.next_day_longitude[i]) ? 'R'
+        planet && is_retrograde(chart_.point_longitude[k], chart_.next_day_longitude[k]) ? 'R'
                                                                                          : ' ';
     EXPECT_EQ(chart_.retrograde_mark(k), expected) << k;
   }
@@ -107,7 +107,7 @@ TEST_F(EphemerisChartPoints, HouseTextsForEveryPoint) {
   ASSERT_EQ(chart_.house_text.size(), 150u);
   ASSERT_EQ(chart_.house_text_orb.size(), 150u);
   for (int j = 1; j <= 13; ++j) {
-    const double longitude = chart_.point_longitude[static_cast<size_t>(j)];
+    const double longitude = chart_.point_longitude[j];
     const int plain = house_slot_of(longitude, chart_.house_cusp, 0);
     const int orb = house_slot_of(longitude, chart_.house_cusp, 5);
     ASSERT_GT(plain, 0);
@@ -136,11 +136,11 @@ TEST(EphemerisChartPointMotion, CorrectionsCarryPastZeroAries) {
 }
 
 // Equal houses of 30 degrees from a 1st cusp, in the slot order of the house names.
-std::array<double, 14> equal_cusps(double first) {
-  std::array<double, 14> cusps{};
+Slots<double, kHouseSlots> equal_cusps(double first) {
+  Slots<double, kHouseSlots> cusps{};
   for (int house = 1; house <= 12; ++house) {
     const int slot = (house + 2) % 12 + 1;  // house 1 in slot 4, house 10 in slot 1
-    cusps[static_cast<size_t>(slot)] = mod_360(first + 30 * (house - 1));
+    cusps[slot] = mod_360(first + 30 * (house - 1));
   }
   return cusps;
 }
@@ -150,6 +150,13 @@ struct PlacementCase {
   const char* plain;
   const char* with_allowance;
 };
+
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const PlacementCase& c) {
+  using namespace zenqaro::testing;
+  return "FirstCusp" + readable(c.first_cusp) + "_Allowance" + readable(c.allowance) + "_At" + readable(c.longitude);
+}
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << label(c); }
 
 class EphemerisHousePlacement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -178,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Just over the allowance before the cusp, and a cusp allowance that reaches below 0.
         PlacementCase{350, 5, 164.9, " 6TH", " 6TH"}, PlacementCase{2, 5, 358, "12TH", " 1ST"},
         PlacementCase{2, 5, 1, "12TH", " 1ST"}, PlacementCase{2, 5, 28, " 1ST", " 2ND"},
-        PlacementCase{2, 5, 268, " 9TH", "10TH"}));
+        PlacementCase{2, 5, 268, " 9TH", "10TH"}),
+    [](const auto& info) { return label(info.param); });
 
 }  // namespace
 }  // namespace zenqaro

@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/stream_front_end.h"
+#include "support/case_names.h"
 
 namespace zenqaro {
 namespace {
@@ -100,6 +101,13 @@ struct FieldCase {
   std::optional<std::string> field;
 };
 
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const FieldCase& c) {
+  using namespace zenqaro::testing;
+  return "Reply_" + readable(c.reply);
+}
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << label(c); }
+
 class PlatformReplyField : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(PlatformReplyField, OneFieldOrNothing) {
@@ -113,12 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"\"a,b\"", "a,b"}, FieldCase{"  \"  padded \" ", "  padded "},
                       FieldCase{"\"open, to the end", "open, to the end"},
                       FieldCase{"\"ab\"cd", std::nullopt}, FieldCase{"\"ab\",cd", std::nullopt},
-                      FieldCase{"it's \"quoted\" inside", "it's \"quoted\" inside"}));
+                      FieldCase{"it's \"quoted\" inside", "it's \"quoted\" inside"}),
+    [](const auto& info) { return label(info.param); });
 
 struct NumberCase {
   std::string reply;
   std::optional<double> value;
 };
+
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const NumberCase& c) {
+  using namespace zenqaro::testing;
+  return "Reply_" + readable(c.reply);
+}
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << label(c); }
 
 class PlatformNumericReply : public ::testing::TestWithParam<NumberCase> {};
 
@@ -133,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"5x", std::nullopt}, NumberCase{"x5", std::nullopt},
                       NumberCase{"1,2", std::nullopt}, NumberCase{"\"5\"", std::nullopt},
                       NumberCase{".", std::nullopt}, NumberCase{"-", std::nullopt},
-                      NumberCase{"7E+", 7.0}));
+                      NumberCase{"7E+", 7.0}),
+    [](const auto& info) { return label(info.param); });
 
 }  // namespace
 }  // namespace zenqaro

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include "support/case_names.h"
 
 namespace zenqaro {
 namespace {
@@ -16,6 +17,13 @@ struct ReadCase {
   bool found;
   size_t length;  // characters that belong to the number
 };
+
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const ReadCase& c) {
+  using namespace zenqaro::testing;
+  return "Read_" + readable(c.text);
+}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << label(c); }
 
 class PlatformNumberReader : public ::testing::TestWithParam<ReadCase> {};
 
@@ -49,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // no number at all gives 0
         ReadCase{"", 0, false, 0}, ReadCase{"   ", 0, false, 0}, ReadCase{"abc", 0, false, 0},
         ReadCase{".", 0, false, 0}, ReadCase{"-", 0, false, 0}, ReadCase{"+-5", 0, false, 0},
-        ReadCase{"E5", 0, false, 0}));
+        ReadCase{"E5", 0, false, 0}),
+    [](const auto& info) { return label(info.param); });
 
 TEST(PlatformNumberReader, OverflowGivesTheLargestNumberWithItsSign) {
   EXPECT_EQ(read_number("1E999"), DBL_MAX);
@@ -68,6 +77,13 @@ struct TextCase {
   std::string text;
 };
 
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const TextCase& c) {
+  using namespace zenqaro::testing;
+  return "Value_" + readable(c.value);
+}
+void PrintTo(const TextCase& c, std::ostream* os) { *os << label(c); }
+
 class PlatformFreeForm : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(PlatformFreeForm, SignOrBlankDigitsAndOneBlank) {
@@ -79,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PlatformFreeForm,
                                            TextCase{-0.0, " 0 "}, TextCase{5.5, " 5.5 "},
                                            TextCase{0.25, " .25 "}, TextCase{-0.25, "-.25 "},
                                            TextCase{122.07, " 122.07 "}, TextCase{1e20, " 1D+20 "},
-                                           TextCase{-1.5e-7, "-1.5D-07 "}));
+                                           TextCase{-1.5e-7, "-1.5D-07 "}),
+    [](const auto& info) { return label(info.param); });
 
 TEST(PlatformFreeForm, NumberStringHasNoTrailingBlank) {
   EXPECT_EQ(number_string(13), " 13");
@@ -91,6 +108,13 @@ struct PictureCase {
   double value;
   std::string text;
 };
+
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const PictureCase& c) {
+  using namespace zenqaro::testing;
+  return readable(c.picture) + "_" + readable(c.value);
+}
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << label(c); }
 
 class PlatformPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -114,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"##.##", 123.456, "%123.46"}, PictureCase{"##", 100, "%100"},
         PictureCase{"##.##", 99.996, "%100.00"}, PictureCase{"##.##", -10.5, "%-10.50"},
         // a picture without digits before the point has no room for a zero there
-        PictureCase{".##", 0.5, ".50"}));
+        PictureCase{".##", 0.5, ".50"}),
+    [](const auto& info) { return label(info.param); });
 
 }  // namespace
 }  // namespace zenqaro

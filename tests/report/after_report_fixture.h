@@ -15,9 +15,9 @@ namespace zenqaro::testing::after_report {
 // Longitudes of points 1..15 inside the first quarter, away from every critical window, with no
 // two summing to within a degree of 180 or 360: no point in a critical degree and none on
 // another's antiscion or contrantiscion, so that a test adds exactly the case it shows.
-inline constexpr std::array<double, kPointSlots> kQuietChart{
+inline constexpr Slots<double, kPointSlots> kQuietChart{{
     0,    2.0,  5.0,  8.0,  16.0, 20.0, 30.0, 33.0,
-    43.0, 46.0, 56.0, 59.0, 69.0, 72.0, 82.0, 86.0};
+    43.0, 46.0, 56.0, 59.0, 69.0, 72.0, 82.0, 86.0}};
 
 // One run of the parts after the report on one route ("S", "P" or "D").
 struct AfterReportRun : ReportRig {

@@ -82,8 +82,8 @@ inline std::vector<std::string> paper_lines(const std::string& bytes) {
 // `orb`, as the chart's placement finds it; 13 when the cusps leave it in none.
 inline int house_slot(const ChartState& chart, double lambda, double orb) {
   for (int h = 1; h <= 12; ++h) {
-    double lo = chart.house_cusp[static_cast<size_t>(h)] - orb;
-    double hi = chart.house_cusp[static_cast<size_t>(h % 12 + 1)] - orb;
+    double lo = chart.house_cusp[h] - orb;
+    double hi = chart.house_cusp[h % 12 + 1] - orb;
     if (lo < 0) lo += 360;
     if (hi < 0) hi += 360;
     if (lo <= hi ? (lo <= lambda && lambda < hi) : (lo <= lambda || lambda < hi)) return h;

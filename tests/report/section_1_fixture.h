@@ -18,7 +18,7 @@ inline int slot_of_house(int n) { return (n + 2) % 12 + 1; }
 // the retrograde marks of points 2..9 from the next-day places.
 inline void derive_houses_and_marks(ChartState& chart) {
   for (int j = 1; j <= 13; ++j) {
-    const double lambda = chart.point_longitude[static_cast<size_t>(j)];
+    const double lambda = chart.point_longitude[j];
     const size_t at = static_cast<size_t>(10 * (j - 1));
     chart.house_text.replace(at, 10, std::string(chart.house_name(house_slot(chart, lambda, 0))) + " HOUSE");
     chart.house_text_orb.replace(
@@ -26,10 +26,10 @@ inline void derive_houses_and_marks(ChartState& chart) {
   }
   chart.retrograde_marks = std::string(15, ' ');
   for (int k = 2; k <= 9; ++k) {
-    double a = chart.point_longitude[static_cast<size_t>(k)];
-    double b = chart.next_day_longitude[static_cast<size_t>(k)];
+    double a = chart.point_longitude[k];
+    double b = chart.next_day_longitude[k];
     if (std::abs(a - b) >= 180) (a < b ? a : b) += 360;
-    if (a > b) chart.retrograde_marks[static_cast<size_t>(k - 1)] = 'R';
+    if (a > b) chart.retrograde_marks[k - 1] = 'R';
   }
 }
 

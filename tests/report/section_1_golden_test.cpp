@@ -28,6 +28,7 @@ struct GoldenChart {
   const char* name;
   const ChartData* data;
 };
+void PrintTo(const GoldenChart& c, std::ostream* os) { *os << c.name; }
 
 const GoldenChart kCharts[] = {
     {"new_york", &kNewYork}, {"sydney", &kSydney}, {"tromso", &kTromso}};

@@ -142,8 +142,8 @@ TEST(Section1PlanetaryHour, PrintedTimesAreCutNotRounded) {
   ChartState chart;
   reset(chart);
   for (int k = 1; k <= 294; ++k) {
-    for (double t : {chart.sunrise_table[static_cast<size_t>(k)],
-                     chart.sunset_table[static_cast<size_t>(k)]}) {
+    for (double t : {chart.sunrise_table[k],
+                     chart.sunset_table[k]}) {
       EXPECT_DOUBLE_EQ(cut_to_minutes(decimal_to_hm(hm_to_decimal(t))), t) << k;
     }
   }

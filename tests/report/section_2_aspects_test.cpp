@@ -78,7 +78,7 @@ TEST_P(Section2MotionWords, WritesTheFasterPointsWords) {
   ChartState chart;
   reset(chart);
   set_option_defaults(chart);
-  if (c.row_retrograde) chart.retrograde_marks[static_cast<size_t>(c.r - 1)] = 'R';
+  if (c.row_retrograde) chart.retrograde_marks[c.r - 1] = 'R';
   const double delta = c.row_longitude - c.column_longitude;
   const AspectFound found =
       find_aspect(chart, c.r, c.q, folded_separation(c.row_longitude, c.column_longitude));
@@ -155,7 +155,7 @@ TEST(Section2AspectTable, ExactAspectScoresOfEachScoringRow) {
                    std::to_string(static_cast<int>(kAngles[a])) + " degrees");
       Section2Run run("D");
       run.chart.point_longitude[MERCURY] = 40.2;
-      run.chart.point_longitude[static_cast<size_t>(r.row)] = 40.2 + kAngles[a];
+      run.chart.point_longitude[r.row] = 40.2 + kAngles[a];
       Report report = run.report();
       write_aspect_table(report);
       EXPECT_EQ(run.chart.point_score[MERCURY], r.points[a]);

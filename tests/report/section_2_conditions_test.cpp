@@ -36,13 +36,13 @@ TEST_P(Section2Conditions, WritesTheGroupsAndScores) {
   Report report = run.report();
   write_accidental_conditions(report);
   EXPECT_EQ(run.lines(), c.lines);
-  EXPECT_EQ(run.chart.point_score[static_cast<size_t>(c.point)], c.score);
+  EXPECT_EQ(run.chart.point_score[c.point], c.score);
 }
 
 // Sets the longitudes of some points.
 std::function<void(ChartState&)> at(std::vector<std::pair<int, double>> places) {
   return [places = std::move(places)](ChartState& chart) {
-    for (auto [p, lambda] : places) chart.point_longitude[static_cast<size_t>(p)] = lambda;
+    for (auto [p, lambda] : places) chart.point_longitude[p] = lambda;
   };
 }
 
@@ -126,7 +126,7 @@ TEST_P(Section2FixedStars, WritesTheStarsAndScores) {
   Report report = run.report();
   write_fixed_stars(report);
   EXPECT_EQ(run.lines(), c.lines);
-  EXPECT_EQ(run.chart.point_score[static_cast<size_t>(c.point)], c.score);
+  EXPECT_EQ(run.chart.point_score[c.point], c.score);
 }
 
 const StarCase kStarCases[] = {

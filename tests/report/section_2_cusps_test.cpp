@@ -6,6 +6,7 @@
 
 #include "report/cusps_and_parts.h"
 #include "section_2_fixture.h"
+#include "support/case_names.h"
 
 namespace zenqaro::testing::section_2 {
 namespace {
@@ -14,6 +15,13 @@ struct RangeCase {
   double sum;
   double part;
 };
+
+// The case by what it holds, for its test name and for failure messages.
+std::string label(const RangeCase& c) {
+  using namespace zenqaro::testing;
+  return "Sum" + readable(c.sum);
+}
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << label(c); }
 
 class Section2PartRange : public ::testing::TestWithParam<RangeCase> {};
 
@@ -26,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Section2PartRange,
                                            RangeCase{-400, 320}, RangeCase{123.5, 123.5},
                                            RangeCase{0, 0}, RangeCase{360, 0}, RangeCase{720, 0},
                                            // 360 added to a tiny negative sum rounds to 360.
-                                           RangeCase{-1e-14, 0}));
+                                           RangeCase{-1e-14, 0}),
+    [](const auto& info) { return label(info.param); });
 
 // Mars - Saturn + ascendant = 360: the part of illness is written as 0 Aries, not without a sign.
 TEST(Section2Parts, PartOnThreeSixtyIsWrittenAsAries) {

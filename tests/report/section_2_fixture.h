@@ -15,9 +15,9 @@ namespace zenqaro::testing::section_2 {
 // Longitudes of points 0..15 that qualify for no condition and no fixed star: every planet more
 // than 17 degrees from the Sun, none in the via combusta, none on the north node's degree
 // (28), Mars and Saturn in different signs.
-inline constexpr std::array<double, kPointSlots> kQuietLongitudes{
+inline constexpr Slots<double, kPointSlots> kQuietLongitudes{{
     0,     10.5,  45.5,  75.5,  105.5, 135.5, 165.5, 260.5,
-    280.5, 310.5, 340.5, 28.5,  208.5, 5.2,   100.7, 10.7};
+    280.5, 310.5, 340.5, 28.5,  208.5, 5.2,   100.7, 10.7}};
 
 // Writes a 10-character house slot of point p into a house text.
 inline void set_house(std::string& text, int p, const std::string& slot) {

@@ -26,7 +26,7 @@ void fill_golden_chart(ChartState& chart) {
   chart.mean_node = 322.4;
   chart.true_node = 321.15;
   for (int p = 1; p <= 13; ++p) {
-    const double lambda = chart.point_longitude[static_cast<size_t>(p)];
+    const double lambda = chart.point_longitude[p];
     set_house(chart.house_text, p,
               std::string(chart.house_name(house_slot(chart, lambda, 0))) + " HOUSE");
     set_house(chart.house_text_orb, p,
@@ -34,7 +34,7 @@ void fill_golden_chart(ChartState& chart) {
                   " HOUSE");
   }
   chart.retrograde_marks = std::string(15, ' ');
-  for (int p : {MERCURY, URANUS, NEPTUNE}) chart.retrograde_marks[static_cast<size_t>(p - 1)] = 'R';
+  for (int p : {MERCURY, URANUS, NEPTUNE}) chart.retrograde_marks[p - 1] = 'R';
 }
 
 void run_section_2(Section2Run& run) {

@@ -60,7 +60,7 @@ TEST(Section2StrengthsGrid, SixPointsOnOneDegreeCell) {
   for (auto [p, lambda] : std::vector<std::pair<int, double>>{
            {JUPITER, 93.0}, {MOON, 153.1}, {MERCURY, 33.2}, {SATURN, 123.4}, {SUN, 3.5},
            {VENUS, 63.9}})
-    chart.point_longitude[static_cast<size_t>(p)] = lambda;
+    chart.point_longitude[p] = lambda;
   const auto rows = grid_of(chart);
   ASSERT_EQ(rows.size(), 30u);
   const char* codes[] = {"JU  ", "MO  ", "ME  ", "SA  ", "SU  ", "VE  "};
@@ -87,8 +87,8 @@ TEST_P(Section2GridCodes, FillsTheCell) {
   reset(chart);
   fill_labels(chart);
   fill_spread_chart(chart);
-  chart.point_longitude[static_cast<size_t>(c.point)] = c.longitude;
-  if (c.retrograde) chart.retrograde_marks[static_cast<size_t>(c.point - 1)] = 'R';
+  chart.point_longitude[c.point] = c.longitude;
+  if (c.retrograde) chart.retrograde_marks[c.point - 1] = 'R';
   const auto rows = grid_of(chart);
   const int d = std::stoi(c.cell_rows[1]);
   ASSERT_GE(rows.size(), 5u);
