@@ -3,6 +3,9 @@
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
+#include "platform/display_adapter.h"
+#include "platform/errors.h"
+#include "wheel/chartwheel.h"
 
 namespace zenqaro {
 
@@ -28,9 +31,24 @@ void show_title_screen(TextScreen& screen) {
   }
 }
 
-double probe_graphics_adapter(const PlatformSettings&) {
-  // No graphics screen is offered yet: every mode switch is refused, so the probe ends with 0
-  // and the chartwheel item only beeps.
+double probe_graphics_adapter(const PlatformSettings& settings) {
+  // Each attempt switches the display to a graphics mode; a mode the adapter cannot show is
+  // refused, and the refusal is only recorded.
+  struct Attempt {
+    double adapter_mode;
+    GraphicsMode mode;
+  };
+  static constexpr Attempt kAttempts[] = {{3, GraphicsMode::kMono720x348},
+                                          {9, GraphicsMode::kColour640x350},
+                                          {2, GraphicsMode::kTwoColour640x200}};
+  for (const Attempt& a : kAttempts) {
+    try {
+      switch_to_graphics(settings.adapter, a.mode);
+      return a.adapter_mode;
+    } catch (const IoError&) {
+      // Refused: the next mode is tried.
+    }
+  }
   return 0;
 }
 
@@ -75,10 +93,6 @@ void start_chart(ChartState& chart, Machine& machine) {
   chart.adapter_mode = probe_graphics_adapter(machine.settings);
 }
 
-void show_chartwheel(ChartState&, Machine&) {
-  // The chartwheel's graphics screen is not offered yet; the probe never finds one.
-}
-
 namespace {
 
 void show_menu(TextScreen& screen) {
@@ -104,6 +118,7 @@ void show_menu(TextScreen& screen) {
 }  // namespace
 
 MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
+  WheelGlyphs glyphs;  // the wheel's image buffers, kept for this chart's later showings
   for (;;) {
     show_menu(machine.screen);
     chart.column_step = 30;
@@ -113,7 +128,7 @@ MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
         if (chart.adapter_mode == 0)
           machine.screen.bell();
         else
-          show_chartwheel(chart, machine);
+          show_chartwheel(chart, machine, glyphs);
         break;
       case 2: run_screen_route(chart, machine); break;
       case 3: run_printer_route(chart, machine); break;

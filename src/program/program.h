@@ -30,8 +30,6 @@ std::string path_prefix(const std::string& name);
 void run_screen_route(ChartState& chart, Machine& machine);
 void run_printer_route(ChartState& chart, Machine& machine);
 void run_disk_route(ChartState& chart, Machine& machine);
-// Item 1: the chartwheel on the graphics screen the probe found.
-void show_chartwheel(ChartState& chart, Machine& machine);
 // Item 5: the command interpreter.
 void run_shell_item(Machine& machine);
 

@@ -1,0 +1,36 @@
+// Menu item 1: the chart as a wheel on the graphics screen that the adapter probe found: twelve
+// equal house sectors (ascendant left, midheaven up), the cusps' degrees in glyphs outside the
+// wheel, the points in their houses, the chart's data in the centre and two columns of aspects.
+#pragma once
+
+#include <array>
+
+#include "control/chart_state.h"
+#include "platform/graphics_screen.h"
+#include "platform/machine.h"
+#include "wheel/glyph_images.h"
+#include "wheel/wheel_layout.h"
+
+namespace zenqaro {
+
+// The 46 image buffers, loaded from the built-in data on the first showing of a chart's wheel
+// (while glyphs_ready is 0) and kept for the later showings of the same chart.
+struct WheelGlyphs {
+  std::array<GraphicsScreen::ImageBlock, kGlyphCount> images{};
+};
+
+// How a glyph's pixels combine with those already lit under it.
+constexpr GraphicsScreen::PutMode kGlyphPutMode = GraphicsScreen::PutMode::kXor;
+
+GraphicsMode graphics_mode_of(WheelScreen screen);
+
+// Draws the whole wheel on `g` (steps 2 to 10 up to the key wait): the glyph preview and the
+// question prompt on the first showing, the centre text, rings and spokes, house numbers, cusp
+// labels, points, aspects and the hint texts. A failing drawing or text step is skipped.
+void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, Keyboard& keys);
+
+// Shows the wheel (adapter_mode 9, 3 or 2), waits for a key (F1 prints the screen and waits
+// again) and returns to the menu in the text mode with a cleared screen.
+void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs);
+
+}  // namespace zenqaro
