@@ -26,7 +26,9 @@ constexpr const char* kUsage =
     "                   (graphics screens come with the chartwheel; until then text only)\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
-    "  ZENQARO_SCREENS  folder where graphics screens are saved\n"
+    "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the current one)\n"
+    "  ZENQARO_FONTS    folder of the console fonts for text over graphics\n"
+    "                   (default: /usr/share/consolefonts)\n"
     "  ZENQARO_CLOCK    a fixed time of day HH:MM:SS\n"
     "When standard input is not a terminal the program runs headless: keys come from\n"
     "standard input and every screen is written to standard output as text.\n";
@@ -55,13 +57,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<FrontEnd> front_end;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     try {
-      front_end = std::make_unique<TerminalFrontEnd>();
+      front_end = std::make_unique<TerminalFrontEnd>(settings.screens);
     } catch (const std::runtime_error& e) {
       std::cerr << "zenqaro: " << e.what() << "\n";
       return 1;
     }
   } else {
-    front_end = std::make_unique<StreamFrontEnd>(std::cin, &std::cout);
+    front_end = std::make_unique<StreamFrontEnd>(std::cin, &std::cout, settings.screens);
   }
   Keyboard keys(screen, *front_end);
   Machine machine{screen, keys, *front_end, *clock, settings};

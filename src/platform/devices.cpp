@@ -280,6 +280,7 @@ PlatformSettings PlatformSettings::from_lookup(
   }
   if (auto printer = value("ZENQARO_PRINTER")) s.printer = *printer;
   if (auto screens = value("ZENQARO_SCREENS")) s.screens = *screens;
+  if (auto fonts = value("ZENQARO_FONTS")) s.fonts = *fonts;
   if (auto clock = value("ZENQARO_CLOCK")) {
     if (parse_time_of_day(*clock))
       s.clock = *clock;

@@ -7,6 +7,10 @@
 
 namespace zenqaro {
 
+// The program's "Illegal function call": a graphics mode the display lacks, or a drawing
+// operation given what it cannot do. It has no line of its own in the message table.
+constexpr int kIllegalFunctionCall = 5;
+
 class IoError : public std::runtime_error {
  public:
   explicit IoError(int code, const std::string& what = "I/O error")

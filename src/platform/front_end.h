@@ -8,6 +8,8 @@
 
 namespace zenqaro {
 
+class GraphicsScreen;
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -26,6 +28,14 @@ class FrontEnd {
   virtual void resume() {}
   // Line reads: a headless front end reads a line up to LF as one piece.
   virtual bool line_mode() const { return false; }
+  // Shows a graphics screen in place of the text screen at every wait for a key until it is
+  // called with nullptr, which brings the text screen back. The screen must stay alive while
+  // it is shown. Each call with a screen begins a new showing of it.
+  virtual void show_graphics(const GraphicsScreen* screen) { graphics_ = screen; }
+  const GraphicsScreen* shown_graphics() const { return graphics_; }
+
+ protected:
+  const GraphicsScreen* graphics_ = nullptr;
 };
 
 }  // namespace zenqaro

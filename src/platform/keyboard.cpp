@@ -1,5 +1,6 @@
 #include "platform/keyboard.h"
 
+#include "platform/graphics_screen.h"
 #include "platform/number_text.h"
 
 namespace zenqaro {
@@ -27,8 +28,49 @@ std::optional<std::string> Keyboard::poll_key() {
   return key;
 }
 
-std::string Keyboard::read_line() {
-  screen_.write("? ");
+namespace {
+
+class TextScreenEcho final : public LineEcho {
+ public:
+  explicit TextScreenEcho(TextScreen& screen) : screen_(screen) {}
+  void echo(char ch) override { screen_.write(std::string(1, ch)); }
+  void erase_last() override { screen_.backspace(); }
+
+ private:
+  TextScreen& screen_;
+};
+
+class GraphicsEcho final : public LineEcho {
+ public:
+  explicit GraphicsEcho(GraphicsScreen& screen) : screen_(screen) {}
+  void echo(char ch) override { screen_.write(std::string(1, ch)); }
+  void erase_last() override { screen_.backspace(); }
+
+ private:
+  GraphicsScreen& screen_;
+};
+
+// Shows a graphics screen for as long as it lives, then what was shown before.
+class GraphicsShowing {
+ public:
+  GraphicsShowing(FrontEnd& front_end, const GraphicsScreen& screen)
+      : front_(front_end), previous_(front_end.shown_graphics()) {
+    if (previous_ != &screen) front_.show_graphics(&screen);
+  }
+  ~GraphicsShowing() {
+    if (front_.shown_graphics() != previous_) front_.show_graphics(previous_);
+  }
+  GraphicsShowing(const GraphicsShowing&) = delete;
+  GraphicsShowing& operator=(const GraphicsShowing&) = delete;
+
+ private:
+  FrontEnd& front_;
+  const GraphicsScreen* previous_;
+};
+
+}  // namespace
+
+std::string Keyboard::read_typed_line(LineEcho& echo) {
   std::string line;
   bool first = true;
   for (;;) {
@@ -46,15 +88,31 @@ std::string Keyboard::read_line() {
     if (b == 8 || b == 127) {
       if (!line.empty()) {
         line.pop_back();
-        screen_.backspace();
+        echo.erase_last();
       }
       continue;
     }
     if (b < 32) continue;
     line += static_cast<char>(b);
-    screen_.write(std::string(1, static_cast<char>(b)));
+    echo.echo(static_cast<char>(b));
   }
+  return line;
+}
+
+std::string Keyboard::read_line() {
+  screen_.write("? ");
+  TextScreenEcho echo(screen_);
+  std::string line = read_typed_line(echo);
   screen_.new_line();
+  return line;
+}
+
+std::string read_line_over_graphics(GraphicsScreen& screen, Keyboard& keys) {
+  const GraphicsShowing showing(keys.front_end(), screen);
+  screen.write("? ");
+  GraphicsEcho echo(screen);
+  std::string line = keys.read_typed_line(echo);
+  screen.new_line();
   return line;
 }
 

@@ -10,6 +10,19 @@
 
 namespace zenqaro {
 
+class GraphicsScreen;
+
+// Where the characters of a typed line are echoed: the text screen, or text cells over a
+// graphics screen.
+class LineEcho {
+ public:
+  virtual void echo(char ch) = 0;
+  virtual void erase_last() = 0;
+
+ protected:
+  ~LineEcho() = default;
+};
+
 class Keyboard {
  public:
   Keyboard(TextScreen& screen, FrontEnd& front_end) : screen_(screen), front_(front_end) {}
@@ -31,6 +44,10 @@ class Keyboard {
   // Writes "? " and reads one typed line with echo, ended by RETURN; the line is ended on the
   // screen afterwards. The text is returned as typed.
   std::string read_line();
+  // The keys of one typed line up to RETURN, echoed (the prompt and the line end are the
+  // caller's): Backspace removes the last character, extended keys and control bytes are
+  // dropped; a headless front end gives the whole line up to LF, a CR before it dropped.
+  std::string read_typed_line(LineEcho& echo);
   // A typed reply of one field: blanks around it dropped, double quotes around it removed;
   // a comma outside double quotes makes the console write "Redo from start" and ask again.
   std::string read_field();
@@ -46,6 +63,11 @@ class Keyboard {
   TextScreen& screen_;
   FrontEnd& front_;
 };
+
+// read_line over a graphics screen (the chartwheel's question): writes "? " at the screen's text
+// cursor in its current colour, echoes the typed line there and ends the line. The graphics
+// screen is shown while the line is typed.
+std::string read_line_over_graphics(GraphicsScreen& screen, Keyboard& keys);
 
 // Splits a reply by the console's rules: returns the single field, or nothing when the reply
 // holds more than one field (a comma outside double quotes) or a bad quote.

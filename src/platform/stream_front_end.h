@@ -11,29 +11,43 @@
 //   a line of "+", 80 "-" and "+",
 //   then the 25 rows of the screen, each with its trailing blanks removed and ended by LF.
 // Characters are the screen's bytes unchanged; colours and the cursor are not written.
+//
+// While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
+// in the screens folder when it is new or has changed (GraphicsFileShow), and writes in place
+// of the text screen the same "+---+" line and then one line telling where the file is:
+//   Chartwheel saved as ./wheel-0001.png - press a key
+// or why it could not be saved:
+//   Chartwheel not saved (cannot create /x/wheel-0001.png: Permission denied) - press a key
+// When the text screen comes back it is written again at the next wait.
 #pragma once
 
 #include <istream>
 #include <ostream>
 
 #include "platform/front_end.h"
+#include "platform/graphics_file_show.h"
 
 namespace zenqaro {
 
 class StreamFrontEnd : public FrontEnd {
  public:
-  // `screens` may be null: then nothing is written.
-  StreamFrontEnd(std::istream& keys, std::ostream* screens) : keys_(keys), screens_(screens) {}
+  // `screens` may be null: then nothing is written. Graphics screens are saved in
+  // `screens_folder`.
+  StreamFrontEnd(std::istream& keys, std::ostream* screens, std::string screens_folder = ".")
+      : keys_(keys), screens_(screens), graphics_files_(std::move(screens_folder)) {}
   int wait_byte(const TextScreen& screen) override;
   int next_line_byte(const TextScreen& screen) override;
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   bool line_mode() const override { return true; }
+  void show_graphics(const GraphicsScreen* screen) override;
 
  private:
+  void show_graphics_notice();
   std::istream& keys_;
   std::ostream* screens_;
   uint64_t shown_revision_ = ~uint64_t{0};
+  GraphicsFileShow graphics_files_;
 };
 
 }  // namespace zenqaro

@@ -20,6 +20,8 @@
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
+#include "platform/graphics_file_show.h"
+#include "platform/graphics_screen.h"
 
 namespace zenqaro {
 
@@ -134,7 +136,10 @@ std::string terminal_too_small_message(int columns, int rows) {
 }
 
 struct TerminalFrontEnd::Impl {
+  explicit Impl(std::string screens_folder) : graphics_files(std::move(screens_folder)) {}
   SCREEN* terminal = nullptr;
+  GraphicsFileShow graphics_files;
+  bool notice_drawn = false;
   bool suspended = false;
   bool bright_colours = false;  // the terminal has 16 colours of its own
   bool colours = false;
@@ -263,8 +268,38 @@ struct TerminalFrontEnd::Impl {
     refresh();
   }
 
+  // The graphics screen's notice on the terminal; while a line is typed, the line below it.
+  void draw_graphics_notice(bool typing) {
+    const bool saved = graphics_files.refresh();
+    const GraphicsScreen* g = graphics_files.screen();
+    if (!saved && notice_drawn && !typing && !redraw_all) return;
+    clearok(curscr, redraw_all ? TRUE : FALSE);
+    erase();
+    const std::string notice =
+        typing ? graphics_files.status() + " - type the reply, then RETURN" : graphics_files.notice();
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, notice.c_str(), COLS);
+    if (typing) {
+      std::string row = g->text_row(g->cursor_row());
+      row.erase(row.find_last_not_of(' ') + 1);
+      std::string line;
+      for (char ch : row) append_utf8(line, cp437_glyph(static_cast<unsigned char>(ch)));
+      mvaddstr(2, 0, line.c_str());
+      move(2, std::min(g->cursor_column(), COLS) - 1);
+    } else {
+      move(0, std::min(static_cast<int>(notice.size()), COLS - 1));
+    }
+    refresh();
+    notice_drawn = true;
+    redraw_all = false;
+  }
+
   // Brings the terminal up to date with the screen: only when something changed.
   void bring_up_to_date(const TextScreen& screen) {
+    if (graphics_files.screen() != nullptr) {
+      draw_graphics_notice(false);
+      return;
+    }
     if (!bells_known) {
       shown_bells = 0;
       bells_known = true;
@@ -332,7 +367,8 @@ struct TerminalFrontEnd::Impl {
   }
 };
 
-TerminalFrontEnd::TerminalFrontEnd() : impl_(std::make_unique<Impl>()) {
+TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder)
+    : impl_(std::make_unique<Impl>(std::move(screens_folder))) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("the terminal front end needs a terminal on standard input and output");
   choose_locale();
@@ -378,6 +414,22 @@ int TerminalFrontEnd::wait_byte(const TextScreen& screen) {
     impl_->bring_up_to_date(screen);
     impl_->take_key(true);
   }
+}
+
+int TerminalFrontEnd::next_line_byte(const TextScreen& screen) {
+  if (impl_->graphics_files.screen() == nullptr) return wait_byte(screen);
+  for (;;) {
+    if (!impl_->pending.empty()) return impl_->pop();
+    impl_->draw_graphics_notice(true);
+    impl_->take_key(true);
+  }
+}
+
+void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
+  FrontEnd::show_graphics(screen);
+  impl_->graphics_files.start(screen);
+  impl_->notice_drawn = false;
+  impl_->redraw_all = true;  // the text screen (or the new notice) is drawn afresh
 }
 
 std::optional<int> TerminalFrontEnd::poll_byte(const TextScreen& screen) {

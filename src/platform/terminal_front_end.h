@@ -15,6 +15,11 @@
 //   end the program.
 // - A terminal smaller than 80x25 shows a message asking to enlarge it and waits until it has
 //   been enlarged.
+// - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
+//   in the screens folder when it is new or has changed, and the terminal shows one line that
+//   tells where it is ("Chartwheel saved as ./wheel-0001.png - press a key") or why it could not
+//   be saved. While a line is typed over the graphics, the line is echoed below the notice. The
+//   text screen is drawn again when the graphics screen is left.
 #pragma once
 
 #include <memory>
@@ -29,13 +34,16 @@ namespace zenqaro {
 class TerminalFrontEnd : public FrontEnd {
  public:
   // Takes over the terminal on standard input and output; throws std::runtime_error when the
-  // terminal cannot be used (no terminal, or a TERM the system does not know).
-  TerminalFrontEnd();
+  // terminal cannot be used (no terminal, or a TERM the system does not know). Graphics
+  // screens are saved in `screens_folder`.
+  explicit TerminalFrontEnd(std::string screens_folder = ".");
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
   int wait_byte(const TextScreen& screen) override;
+  int next_line_byte(const TextScreen& screen) override;
+  void show_graphics(const GraphicsScreen* screen) override;
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   // Gives the terminal back for the shell, and takes it again with a full redraw.

@@ -1,0 +1,44 @@
+// The bitmap console fonts that draw text cells over the graphics screens: PSF1 and PSF2 files,
+// gzip-compressed or plain, with their Unicode tables, so that the PC's code page 437 bytes are
+// drawn with the glyphs that show the same characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zenqaro {
+
+class PsfFont {
+ public:
+  // Reads the font file; a file that is missing, unreadable or not a PSF font throws IoError
+  // with a message naming the file.
+  static PsfFont load(const std::string& path);
+  // The font file for text cells of the given height (8 or 14 lines) in a folder.
+  static std::string file_for_cell_height(const std::string& folder, int cell_height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int glyph_count() const { return glyph_count_; }
+  // Whether pixel (x, y) of glyph g is set (false outside the glyph).
+  bool pixel(int glyph, int x, int y) const;
+  // The glyph that shows a Unicode character; -1 when the font has none.
+  int glyph_for(char32_t ch) const;
+  // The glyph that shows a code page 437 byte: through the Unicode table, falling back to the
+  // replacement character, then '?', then the blank glyph; -1 only for a font without any.
+  int glyph_for_cp437(unsigned char byte) const { return cp437_glyphs_[byte]; }
+
+ private:
+  PsfFont() = default;
+  void map_cp437();
+  int width_ = 0, height_ = 0, glyph_count_ = 0, bytes_per_row_ = 0;
+  std::vector<uint8_t> bitmaps_;
+  std::unordered_map<char32_t, int> unicode_;
+  int cp437_glyphs_[256] = {};
+};
+
+// The folder of the console fonts: $ZENQARO_FONTS when set, else /usr/share/consolefonts.
+std::string default_font_folder();
+
+}  // namespace zenqaro
