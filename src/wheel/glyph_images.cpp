@@ -1,5 +1,7 @@
 #include "wheel/glyph_images.h"
 
+#include <cstddef>
+
 namespace zenqaro {
 
 namespace {
@@ -67,8 +69,8 @@ constexpr GlyphRecord colour_record(const GlyphBitmap& g) {
   r[1] = 9;
   for (int row = 0; row < 9; ++row)
     for (int plane = 0; plane < 4; ++plane)
-      r[static_cast<size_t>(2 + 4 * row + plane)] =
-          (g.colour >> plane) & 1 ? row_word(g.rows[static_cast<size_t>(row)]) : int16_t{0};
+      r[static_cast<std::size_t>(2 + 4 * row + plane)] =
+          (g.colour >> plane) & 1 ? row_word(g.rows[static_cast<std::size_t>(row)]) : int16_t{0};
   return r;
 }
 
@@ -78,13 +80,13 @@ constexpr GlyphRecord one_colour_record(const GlyphBitmap& g) {
   r[0] = 9;
   r[1] = 9;
   for (int row = 0; row < 9; ++row)
-    r[static_cast<size_t>(2 + row)] = row_word(g.rows[static_cast<size_t>(row)]);
+    r[static_cast<std::size_t>(2 + row)] = row_word(g.rows[static_cast<std::size_t>(row)]);
   return r;
 }
 
 constexpr std::array<GlyphRecord, 2 * kGlyphCount> build_data() {
   std::array<GlyphRecord, 2 * kGlyphCount> data{};
-  for (size_t i = 0; i < kGlyphCount; ++i) {
+  for (std::size_t i = 0; i < kGlyphCount; ++i) {
     data[i] = colour_record(kBitmaps[i]);
     data[kGlyphCount + i] = one_colour_record(kBitmaps[i]);
   }
@@ -100,6 +102,6 @@ static_assert(kGlyphData[0][2 + 4 * 3 + 1] == -32704 && kGlyphData[0][2 + 4 * 3 
 
 const std::array<GlyphRecord, 2 * kGlyphCount>& glyph_data() { return kGlyphData; }
 
-int glyph_colour(int index) { return kBitmaps.at(static_cast<size_t>(index)).colour; }
+int glyph_colour(int index) { return kBitmaps.at(static_cast<std::size_t>(index)).colour; }
 
 }  // namespace zenqaro
