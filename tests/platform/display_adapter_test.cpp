@@ -12,6 +12,7 @@ struct AdapterCase {
   const char* name;
   bool mono720x348, colour640x350, two_colour640x200;
 };
+void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.name; }
 
 class GraphicsAdapter : public ::testing::TestWithParam<AdapterCase> {};
 

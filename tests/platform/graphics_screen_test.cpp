@@ -50,6 +50,7 @@ struct CircleCase {
   int cx, cy, r;
   int vertical;  // the vertical radius the outline must reach
 };
+void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
 
 class GraphicsCircle : public ::testing::TestWithParam<CircleCase> {};
 
@@ -150,6 +151,7 @@ struct SpokeCase {
   int cx, cy, inner, outer;
   const char *skip, *spoke;
 };
+void PrintTo(const SpokeCase& c, std::ostream* os) { *os << c.name; }
 
 class GraphicsSpokes : public ::testing::TestWithParam<SpokeCase> {};
 

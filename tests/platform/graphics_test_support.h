@@ -37,6 +37,7 @@ struct ScreenCase {
   GraphicsMode mode;
   int centre_x, centre_y;
 };
+inline void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 inline const ScreenCase kScreens[] = {
     {"Colour640x350", GraphicsMode::kColour640x350, 319, 174},

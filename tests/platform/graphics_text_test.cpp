@@ -25,6 +25,7 @@ struct CellCase {
   GraphicsMode mode;
   int cell_width, cell_height;
 };
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
 
 class GraphicsTextCells : public ::testing::TestWithParam<CellCase> {};
 
