@@ -14,6 +14,10 @@ namespace {
 constexpr int kBankSize = 8192;
 constexpr int kBanks = 4;
 constexpr int kMonoBytesPerLine = 90;
+constexpr int kLargestRadius = 32767;   // the program's whole numbers are 16-bit
+constexpr long kFarthestPosition = 1000000;  // positions stay far inside int
+
+int held_in_range(long long v) { return static_cast<int>(std::clamp<long long>(v, -kFarthestPosition, kFarthestPosition)); }
 
 IoError illegal_call(const std::string& what) { return IoError(kIllegalFunctionCall, "Illegal function call: " + what); }
 
@@ -36,8 +40,6 @@ long long divide_rounding_to_even(long long n, long long d) {
   if (twice_rest > d || (twice_rest == d && (q & 1))) return q + 1;
   return q;
 }
-
-int round_to_even(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Reads the turtle commands of one draw string.
 class DrawReader {
@@ -176,7 +178,7 @@ void GraphicsScreen::line(int x0, int y0, int x1, int y1, int c) {
 }
 
 void GraphicsScreen::circle(int cx, int cy, int r, int c) {
-  if (r < 0) throw illegal_call("a circle of negative radius");
+  if (r < 0 || r > kLargestRadius) throw illegal_call("a circle of radius " + std::to_string(r));
   // The vertical radius r * (4/3) * height / width, computed exactly and rounded.
   const long long a = r;
   const long long b = divide_rounding_to_even(4LL * r * height_, 3LL * width_);
@@ -275,11 +277,11 @@ void GraphicsScreen::draw(std::string_view commands) {
       in.expect(',');
       const long my = in.number();
       if (relative) {
-        to_x = x_ + round_to_even(static_cast<double>(mx) * step);
-        to_y = y_ + round_to_even(static_cast<double>(my) * step);
+        to_x = held_in_range(x_ + static_cast<long long>(std::nearbyint(static_cast<double>(mx) * step)));
+        to_y = held_in_range(y_ + static_cast<long long>(std::nearbyint(static_cast<double>(my) * step)));
       } else {
-        to_x = static_cast<int>(std::clamp(mx, -100000L, 100000L));
-        to_y = static_cast<int>(std::clamp(my, -100000L, 100000L));
+        to_x = held_in_range(mx);
+        to_y = held_in_range(my);
       }
     } else {
       const double n = in.number_follows() ? static_cast<double>(in.number()) : 1.0;
@@ -288,8 +290,8 @@ void GraphicsScreen::draw(std::string_view commands) {
       const double cs = std::cos(radians), sn = std::sin(radians);
       const double dx = (ux * cs + uy * sn) * n * step * horizontal_stretch;
       const double dy = (-ux * sn + uy * cs) * n * step;
-      to_x = x_ + round_to_even(dx);
-      to_y = y_ + round_to_even(dy);
+      to_x = held_in_range(x_ + static_cast<long long>(std::nearbyint(dx)));
+      to_y = held_in_range(y_ + static_cast<long long>(std::nearbyint(dy)));
     }
     if (!blind) line(x_, y_, to_x, to_y, colour_);
     if (!come_back) {

@@ -60,7 +60,7 @@ class GraphicsScreen {
 
   // An ellipse that looks round: horizontal radius r, vertical radius r * aspect() (rounded,
   // halves to even), drawn as a closed 1-pixel outline in colour c. The drawing position goes
-  // to the centre. A negative radius is the illegal function call (IoError 5).
+  // to the centre. A radius outside 0..32767 is the illegal function call (IoError 5).
   void circle(int cx, int cy, int r, int c);
 
   // Turtle draw strings. Moves U D L R E F G H n (n defaults to 1), each optionally after B

@@ -270,7 +270,8 @@ struct TerminalFrontEnd::Impl {
 
   // The graphics screen's notice on the terminal; while a line is typed, the line below it.
   void draw_graphics_notice(bool typing) {
-    const bool saved = graphics_files.refresh();
+    // A line being typed changes the drawing at every key: it is saved when the line is done.
+    const bool saved = !typing && graphics_files.refresh();
     const GraphicsScreen* g = graphics_files.screen();
     if (!saved && notice_drawn && !typing && !redraw_all) return;
     clearok(curscr, redraw_all ? TRUE : FALSE);

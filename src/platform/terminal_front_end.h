@@ -18,7 +18,8 @@
 // - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
 //   in the screens folder when it is new or has changed, and the terminal shows one line that
 //   tells where it is ("Chartwheel saved as ./wheel-0001.png - press a key") or why it could not
-//   be saved. While a line is typed over the graphics, the line is echoed below the notice. The
+//   be saved. While a line is typed over the graphics, the line is echoed below the notice (and
+//   the drawing is saved again at the next wait for a key, not at every key typed). The
 //   text screen is drawn again when the graphics screen is left.
 #pragma once
 

@@ -211,10 +211,12 @@ TEST(PlatformSettingsTest, ValuesAreTakenFromTheVariables) {
   const auto s = settings_from({{"ZENQARO_ADAPTER", "Hercules"},
                                 {"ZENQARO_PRINTER", "|lpr -P office"},
                                 {"ZENQARO_SCREENS", "/tmp/shots"},
+                                {"ZENQARO_FONTS", "/tmp/fonts"},
                                 {"ZENQARO_CLOCK", "23:59:07"}});
   EXPECT_EQ(s.adapter, "hercules");
   EXPECT_EQ(s.printer, "|lpr -P office");
   EXPECT_EQ(s.screens, "/tmp/shots");
+  EXPECT_EQ(s.fonts, "/tmp/fonts");
   EXPECT_EQ(s.clock, "23:59:07");
   EXPECT_TRUE(s.warnings.empty());
 }
