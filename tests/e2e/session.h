@@ -21,7 +21,7 @@ inline Session run_session(const std::string& answers, PlatformSettings settings
   Session s;
   std::istringstream in(answers);
   std::ostringstream out;
-  StreamFrontEnd front_end(in, &out);
+  StreamFrontEnd front_end(in, &out, settings.screens);
   Keyboard keys(s.screen, front_end);
   FixedClock clock(TimeOfDay{14, 45, 0});
   Machine machine{s.screen, keys, front_end, clock, std::move(settings)};

@@ -123,6 +123,38 @@ TEST_F(WholeProgram, PrinterGetsTheFileStreamAndTheAfterReportOnlyWithOption3) {
   EXPECT_EQ(printed.find("In Critical Degrees"), std::string::npos);
 }
 
+// Menu item 1 on each adapter: the wheel is saved as a picture and the headless dump says where;
+// F1 (NUL ";") prints it and the wheel waits again; a space goes back to the menu.
+TEST_F(WholeProgram, ChartwheelOnEachAdapterIsSavedAndPrintedWithF1) {
+  const std::pair<const char*, size_t> adapters[] = {
+      {"ega", 13u + 80 * 717 + 44}, {"hercules", 8u + 90 * 713 + 18}, {"cga", 13u + 80 * 413 + 44}};
+  for (const auto& [adapter, print_size] : adapters) {
+    std::filesystem::remove_all("screens");
+    std::filesystem::create_directory("screens");
+    std::filesystem::remove("LPT1.PRN");
+    write_file("OPTIONS.FIL", options_file(0));
+    PlatformSettings settings;
+    settings.adapter = adapter;
+    settings.screens = "screens";
+    const auto s =
+        run_session("x" + kNewYorkChart + "1JOB?\n" + std::string("\0;", 2) + " 7", settings);
+    EXPECT_NE(s.screens.find("Chartwheel saved as screens/wheel-0001.png - press a key"),
+              std::string::npos) << adapter;
+    EXPECT_TRUE(std::filesystem::exists("screens/wheel-0001.png")) << adapter;
+    EXPECT_EQ(std::filesystem::file_size("LPT1.PRN"), print_size) << adapter;
+    EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU") << adapter;
+  }
+}
+
+TEST_F(WholeProgram, WithoutGraphicsTheChartwheelItemOnlyBeeps) {
+  write_file("OPTIONS.FIL", options_file(0));
+  PlatformSettings settings;
+  settings.adapter = "none";
+  const auto s = run_session("x" + kNewYorkChart + "17", settings);
+  EXPECT_EQ(s.screens.find("Chartwheel saved"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("wheel-0001.png"));
+}
+
 TEST_F(WholeProgram, NewChartStartsAgainFromTheTitleScreen) {
   write_file("OPTIONS.FIL", options_file(0));
   const auto s = run_session("x" + kNewYorkChart + "6" + "x" + kSydneyChart + "7");

@@ -71,6 +71,17 @@ TEST(Menu, ChartwheelWithoutGraphicsOnlyBeepsAndNewChartLeaves) {
   EXPECT_EQ(m.screen.bell_count(), 1);
 }
 
+// The probe tries 720x348, then 640x350, then 640x200; the adapter refuses what it lacks.
+TEST(AdapterProbe, EndsWithTheFirstModeTheAdapterAccepts) {
+  const std::pair<const char*, double> cases[] = {
+      {"ega", 9}, {"hercules", 3}, {"cga", 2}, {"none", 0}};
+  for (const auto& [adapter, mode] : cases) {
+    PlatformSettings settings;
+    settings.adapter = adapter;
+    EXPECT_EQ(probe_graphics_adapter(settings), mode) << adapter;
+  }
+}
+
 TEST(Menu, TitleScreenLines) {
   TextScreen s;
   show_title_screen(s);
