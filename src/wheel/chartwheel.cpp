@@ -125,7 +125,13 @@ void settle_question(ChartState& chart, WheelCanvas& c, Keyboard& keys) {
     c.step([&] { c.screen().write_line("Enter CHART QUESTION using 12 letters or less"); });
     c.step([&] { c.screen().write_line(); });
     c.colour(12);
-    c.step([&] { chart.wheel_question = read_line_over_graphics(c.screen(), keys); });
+    try {
+      chart.wheel_question = read_line_over_graphics(c.screen(), keys);
+    } catch (const IoError&) {
+      // The prompt cannot be shown (its text fails): the wheel goes on without a question
+      // rather than asking again for ever.
+      chart.wheel_question.clear();
+    }
     if (chart.wheel_question.size() <= 12) return;
     c.step([&] { c.screen().clear(); });
   }

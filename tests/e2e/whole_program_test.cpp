@@ -146,6 +146,19 @@ TEST_F(WholeProgram, ChartwheelOnEachAdapterIsSavedAndPrintedWithF1) {
   }
 }
 
+// The question prompt is a screen of its own (saved while the line is typed): on the first
+// showing of a chart only, and again for a new chart.
+TEST_F(WholeProgram, TheWheelAsksForItsQuestionOncePerChart) {
+  write_file("OPTIONS.FIL", options_file(0));
+  const auto s = run_session("x" + kNewYorkChart + "1JOB?\n 1 6" + "x" + kNewYorkChart +
+                             "1JOB AGAIN?\n 7");
+  for (const char* shown : {"wheel-0001.png", "wheel-0002.png", "wheel-0003.png",
+                            "wheel-0004.png", "wheel-0005.png"})
+    EXPECT_TRUE(std::filesystem::exists(shown)) << shown;
+  EXPECT_FALSE(std::filesystem::exists("wheel-0006.png"));
+  EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
+}
+
 TEST_F(WholeProgram, WithoutGraphicsTheChartwheelItemOnlyBeeps) {
   write_file("OPTIONS.FIL", options_file(0));
   PlatformSettings settings;

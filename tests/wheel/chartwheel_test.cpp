@@ -94,6 +94,19 @@ TEST(Chartwheel, ANewChartLoadsTheGlyphsAndAsksAgain) {
   EXPECT_EQ(rig.chart.wheel_question, "");
 }
 
+// Without its font every text step fails; the wheel is drawn all the same.
+TEST(Chartwheel, AFailingTextStepIsSkipped) {
+  WheelRig rig(9, "JOB?\n");
+  TempDir no_fonts;
+  const auto g = rig.draw(no_fonts.path().string());
+  EXPECT_EQ(g->text_row(1).substr(0, 7), std::string(7, ' '));
+  EXPECT_EQ(g->point(319 + 216, 174), 13);  // the outer ring
+  EXPECT_EQ(rig.chart.glyphs_ready, 1);
+  // The long question's prompt cannot be shown: the wheel goes on without one, not asking for
+  // ever.
+  EXPECT_EQ(rig.chart.wheel_question, "");
+}
+
 TEST(Chartwheel, CentreTextLaysTheSideLettersOverTheDecimalPoints) {
   WheelRig rig(9, "JOB?\n");
   const auto g = rig.draw();

@@ -13,6 +13,7 @@
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
 #include "platform/graphics_screen.h"
+#include "platform/psf_font.h"
 #include "platform/stream_front_end.h"
 #include "wheel/chartwheel.h"
 
@@ -37,9 +38,9 @@ struct WheelRig {
     chart.adapter_mode = adapter_mode;
   }
   // The wheel drawn on a screen of the chart's mode.
-  std::unique_ptr<GraphicsScreen> draw() {
+  std::unique_ptr<GraphicsScreen> draw(const std::string& font_folder = default_font_folder()) {
     auto g = std::make_unique<GraphicsScreen>(
-        graphics_mode_of(wheel_screen_for(chart.adapter_mode)));
+        graphics_mode_of(wheel_screen_for(chart.adapter_mode)), font_folder);
     draw_chartwheel(chart, *g, glyphs, keys);
     return g;
   }
