@@ -269,10 +269,8 @@ struct TerminalFrontEnd::Impl {
     if (too_small()) return true;  // keys wait until the screen can be seen
     if (key == 127) {
       pending.push_back(8);  // the Backspace key of most terminals
-    } else if (key < 128) {
-      pending.push_back(static_cast<int>(key));
-    } else if (auto byte = cp437_byte(static_cast<char32_t>(key))) {
-      pending.push_back(*byte);
+    } else {
+      pending.push_back(cp437_typed_byte(static_cast<char32_t>(key)));
     }
     return true;
   }
