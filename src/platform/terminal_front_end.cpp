@@ -245,34 +245,56 @@ struct TerminalFrontEnd::Impl {
   // was there.
   bool take_key(bool wait) {
     timeout(wait ? -1 : 0);
-    wint_t key = 0;
     errno = 0;
-    const int rc = get_wch(&key);
-    if (rc == ERR) {
+    // Bytes, not wide characters: a byte that is not UTF-8 must reach the program too.
+    const int key = getch();
+    if (key == ERR) {
       // A terminal that has gone away gives nothing but errors: its input has ended, which
       // ends the program as CTRL-BREAK does, instead of spinning here for ever.
       if (wait && errno != EINTR && ++failed_reads > kFailedReadsBeforeEnd) throw ProgramBreak{};
       return false;
     }
     failed_reads = 0;
-    if (rc == KEY_CODE_YES) {
+    if (key >= KEY_MIN) {
       if (key == KEY_RESIZE) {
         redraw_all = true;
         return true;
       }
       if (key == KEY_BREAK) throw ProgramBreak{};
       if (too_small()) return true;
-      for (int b : pc_bytes_for_function_key(static_cast<int>(key))) pending.push_back(b);
+      for (int b : pc_bytes_for_function_key(key)) pending.push_back(b);
       return true;
     }
     if (key == kCtrlC) throw ProgramBreak{};
     if (too_small()) return true;  // keys wait until the screen can be seen
     if (key == 127) {
       pending.push_back(8);  // the Backspace key of most terminals
+    } else if (key < 0x80) {
+      pending.push_back(key);
     } else {
-      pending.push_back(cp437_typed_byte(static_cast<char32_t>(key)));
+      pending.push_back(typed_character(key));
     }
     return true;
+  }
+
+  // The PC byte of the UTF-8 character that begins with `lead`: its continuation bytes follow
+  // at once; bytes that turn out not to belong to it are read again as keys of their own.
+  int typed_character(int lead) {
+    constexpr int kContinuationWaitMs = 30;
+    std::string bytes(1, static_cast<char>(lead));
+    timeout(kContinuationWaitMs);
+    while (bytes.size() < 4) {
+      const int next = getch();
+      if (next == ERR) break;
+      if (next < 0x80 || next > 0xBF) {
+        ungetch(next);
+        break;
+      }
+      bytes += static_cast<char>(next);
+    }
+    const TypedCharacter typed = cp437_from_utf8(bytes);
+    for (size_t i = bytes.size(); i > typed.length; --i) ungetch(static_cast<unsigned char>(bytes[i - 1]));
+    return typed.byte;
   }
 
   int pop() {

@@ -1,6 +1,6 @@
 // The terminal given back exactly as it was after every signal that ends the program, signals
-// that must not end it, and Ctrl-C while the program waits for a slow printer command. Each
-// case runs in a child process on a new pseudo-terminal.
+// that must not end it, Ctrl-C while the program waits for a slow printer command, and typed
+// characters. Each case runs in a child process on a new pseudo-terminal.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -175,6 +175,22 @@ TEST(PlatformTerminalSignals, CtrlCEndsTheProgramWhileASlowPrinterCommandRuns) {
   EXPECT_EQ(program.wait_end(std::chrono::seconds(4)), -SIGINT);
   EXPECT_LT(Clock::now() - typed, std::chrono::seconds(1));
   EXPECT_TRUE(program.settings_as_before());
+}
+
+// Typed characters follow the headless front end's rule: a UTF-8 character of the PC's set is
+// its byte, any other "?", and a byte that is not UTF-8 is a PC byte itself.
+TEST(PlatformTerminalSignals, TypedCharactersBecomePcBytes) {
+  ProgramOnTerminal program([](TerminalFrontEnd& front_end, TextScreen& screen) {
+    screen.write("waiting");
+    for (int expected : std::initializer_list<int>{0x94, 'x', '?', 0x94, 0xC3, 'y'})
+      if (front_end.wait_byte(screen) != expected) _exit(1);
+    _exit(0);
+  });
+  if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  program.go();
+  ASSERT_TRUE(program.wait_for("waiting"));
+  program.type("\x94x\xE2\x82\xAC\xC3\xB6\xC3y");
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(3)), 0);
 }
 
 }  // namespace
