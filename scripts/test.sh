@@ -5,10 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+# Each fuzz target runs 10 seconds here, a minute in CI (CI set), unless FUZZ_SECONDS says.
+if [ -n "${CI:-}" ]; then fuzz_seconds=${FUZZ_SECONDS:-60}; else fuzz_seconds=${FUZZ_SECONDS:-10}; fi
 
-echo "== fuzz targets, ${FUZZ_SECONDS:-10}s each (log: build/fuzz.log) =="
+echo "== fuzz targets, ${fuzz_seconds}s each (log: build/fuzz.log) =="
 mkdir -p build
-if ! FUZZ_SECONDS=${FUZZ_SECONDS:-10} tests/fuzz/run.sh > build/fuzz.log 2>&1; then
+if ! FUZZ_SECONDS=$fuzz_seconds tests/fuzz/run.sh > build/fuzz.log 2>&1; then
   tail -n 60 build/fuzz.log
   echo "fuzzing found a failure (build/fuzz.log)"
   exit 1

@@ -10,6 +10,7 @@
 
 #include "program/program.h"
 #include "platform/errors.h"
+#include "platform/signal_rescue.h"
 #include "platform/stream_front_end.h"
 #include "platform/terminal_front_end.h"
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A signal that ends the program still gives the terminal back and removes the disk route's
+  // unfinished file, headless too.
+  install_signal_rescue();
   const PlatformSettings settings = PlatformSettings::from_environment();
   for (const std::string& warning : settings.warnings) std::cerr << "zenqaro: " << warning << "\n";
   const std::unique_ptr<Clock> clock = make_clock(settings);

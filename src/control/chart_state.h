@@ -111,6 +111,9 @@ struct ChartState {
   Slots<double, kOptionSlots> options{};
   double glyphs_ready = 0;
   std::string wheel_question;
+  // The note that the chosen house system has no cusps at this latitude (Regiomontanus is
+  // used instead); empty when there is none. The menu shows it for the whole chart.
+  std::string house_system_note;
 
   // Work array of the house computation: cusp of house n (1..12) in house order.
   Slots<double, kHouseSlots> cusp_by_house{};

@@ -1,5 +1,7 @@
 #include "control/options.h"
 
+#include <cmath>
+
 #include "platform/devices.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
@@ -13,6 +15,24 @@ constexpr double kDefaults[kOptionSlots] = {
     0,    8.5, 0,   8.5, 6.25, 3.5, 4,  3.75, 6,   5,    // 1..10
     3,    3,   3,   64,  76,   65,  12, 18,   15,  77,   // 11..20
     0,    5,   5,   -99, -99,  -99, -99, 75,  0,   0,    // 21..30
+};
+
+// The values each option takes; a line outside its option's range (or not a finite number)
+// leaves the default. The switches and presets are wide, since their own users decide what
+// a value means (a preset outside its field is asked for); orbs are angles; the printer codes
+// are bytes.
+struct OptionRange {
+  double lowest, highest;
+};
+constexpr OptionRange kSwitch{-1e7, 1e7};  // any seven digits
+constexpr OptionRange kOrb{0, 180};
+constexpr OptionRange kByte{0, 255};
+constexpr OptionRange kPreset{-1000, 1000};
+constexpr OptionRange kRanges[kOptionSlots] = {
+    kSwitch,                                                              // (slot 0 unused)
+    kSwitch, kOrb,   kSwitch, kOrb,    kOrb,    kOrb,    kOrb,  kOrb,  kOrb,  kOrb,   // 1..10
+    kOrb,    kOrb,   kOrb,    kByte,   kByte,   kByte,   kByte, kByte, kByte, kByte,  // 11..20
+    kSwitch, kOrb,   kOrb,    kPreset, kPreset, kPreset, kPreset, kByte, kSwitch, kSwitch,  // 21..30
 };
 
 // The options-file handler: the message at its fixed places, then a key.
@@ -32,6 +52,12 @@ void options_file_message(ChartState& chart, TextScreen& screen, Keyboard& keys)
 
 }  // namespace
 
+bool option_in_range(int n, double value) {
+  if (n < 1 || n >= kOptionSlots || !std::isfinite(value)) return false;
+  const OptionRange& range = kRanges[n];
+  return value >= range.lowest && value <= range.highest;
+}
+
 void set_option_defaults(ChartState& chart) {
   for (int n = 1; n < kOptionSlots; ++n) chart.options[n] = kDefaults[n];
 }
@@ -45,10 +71,12 @@ void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const s
     while (!file.at_end()) {
       const std::string line = file.read_line();
       ++n;
-      if (n < kOptionSlots) {
-        chart.options[n] = read_number(std::string_view(line).substr(0, 7));
+      const double value = n < kOptionSlots ? read_number(std::string_view(line).substr(0, 7)) : 0;
+      if (option_in_range(n, value)) {
+        chart.options[n] = value;
       } else {
-        // There is no slot for this line: it is ignored, the others stay.
+        // A line past the 30th has no slot; a value outside its option's range would make
+        // the chart meaningless. Either way the line is ignored and the default stays.
         options_file_message(chart, screen, keys);
       }
     }

@@ -28,6 +28,23 @@ bool point_at(std::string_view reply, size_t position) {
 
 double sign_of(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
+// The year's four characters as a whole number: leading blanks, an optional minus, then
+// digits to the end. An exponent or a point would let a year of billions through, for which
+// no calendar or ephemeris gives a meaningful chart.
+std::optional<double> whole_year(std::string_view text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return std::nullopt;
+  const bool negative = text[i] == '-';
+  if (negative) ++i;
+  if (i == text.size()) return std::nullopt;
+  double year = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    year = year * 10 + (text[i] - '0');
+  }
+  return negative ? -year : year;
+}
+
 }  // namespace
 
 std::optional<DateEntry> check_date(std::string_view reply,
@@ -40,7 +57,9 @@ std::optional<DateEntry> check_date(std::string_view reply,
   for (size_t m = 1; m <= 12 && date.month == 0; ++m)
     if (kMonthNames.substr(3 * (m - 1), 3) == name) date.month = static_cast<double>(m);
   if (date.month == 0) return std::nullopt;
-  date.year = read_number(reply.substr(7, 4));
+  const std::optional<double> year = whole_year(reply.substr(7, 4));
+  if (!year) return std::nullopt;
+  date.year = *year;
   date.day_of_year = date.day;
   for (int m = 1; m < static_cast<int>(date.month); ++m)
     date.day_of_year += month_length[m];
@@ -85,7 +104,10 @@ std::optional<double> check_latitude(std::string_view reply, bool typed) {
     const bool form = v >= 0 ? n == 5 && point_at(reply, 3) : n == 6 && point_at(reply, 4);
     if (!form) return std::nullopt;
   }
-  if (std::fabs(v) > 90) return std::nullopt;
+  // At a pole (90 degrees, or minutes that carry the value there) there is no ascendant and
+  // no house circle.
+  // (A hair below 90 so that 89.60, whose minutes read as 59.999..., counts as the pole.)
+  if (hm_to_decimal(std::fabs(v)) >= 90 - 1e-9) return std::nullopt;
   return v;
 }
 

@@ -19,8 +19,8 @@ struct DateEntry {
   double day_of_year = 0;  // no leap day: 1 MAR is always 60
 };
 // "DD MON YEAR": exactly 11 characters, blanks at 3 and 7, a day from 1 to 31 and a month
-// name in any letter case. The day is not compared with its month's length; the year is
-// taken as it stands.
+// name in any letter case. The day is not compared with its month's length; the year is any
+// whole number its four characters hold (digits, with leading blanks or a minus).
 std::optional<DateEntry> check_date(std::string_view reply,
                                     const Slots<int16_t, 13>& month_length);
 
@@ -41,7 +41,8 @@ bool zone_in_range(double zone);
 // skips the form and keeps only the range, below 180 degrees either way.
 std::optional<double> check_longitude(std::string_view reply, bool typed);
 // A latitude reply in DD.MM, north positive: exactly 5 characters for the north, 6 with a
-// leading "-" for the south, no more than 90 degrees either way.
+// leading "-" for the south, below 90 degrees either way once the minutes are counted (89.60
+// is 90 degrees): the houses do not exist at the poles.
 std::optional<double> check_latitude(std::string_view reply, bool typed);
 
 // "P", "R" or "K" in either case, given in upper case.

@@ -53,4 +53,44 @@ std::optional<unsigned char> cp437_byte(char32_t ch) {
   return std::nullopt;
 }
 
+unsigned char cp437_typed_byte(char32_t ch) {
+  if (ch < 128) return static_cast<unsigned char>(ch);
+  if (auto byte = cp437_byte(ch)) return *byte;
+  return '?';
+}
+
+TypedCharacter cp437_from_utf8(std::string_view bytes) {
+  if (bytes.empty()) return {'?', 0};
+  const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  const TypedCharacter itself{lead, 1};
+  if (lead < 0x80) return itself;
+  size_t length = 0;
+  char32_t ch = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    ch = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    ch = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    ch = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return itself;
+  }
+  if (bytes.size() < length) return itself;
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char b = at(i);
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return itself;
+    ch = (ch << 6) | (b & 0x3F);
+  }
+  return {cp437_typed_byte(ch), length};
+}
+
 }  // namespace zenqaro

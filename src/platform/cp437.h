@@ -3,7 +3,9 @@
 // codes), so that a terminal shows what the PC's screen showed.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace zenqaro {
 
@@ -12,5 +14,18 @@ char32_t cp437_glyph(unsigned char byte);
 // The byte of the upper half (128-255) that shows a character typed on a Unicode keyboard;
 // nothing for a character the PC's set does not hold.
 std::optional<unsigned char> cp437_byte(char32_t ch);
+
+// The PC byte of a typed character, under one rule for every front end: a character of the
+// PC's set is its byte, any other character is "?".
+unsigned char cp437_typed_byte(char32_t ch);
+
+// One typed character from the front of UTF-8 input: its PC byte (cp437_typed_byte) and the
+// number of bytes it took. A byte that does not begin a well-formed UTF-8 character (a lone
+// continuation byte, an overlong form, a cut sequence) is taken as a PC byte itself, alone.
+struct TypedCharacter {
+  unsigned char byte;
+  size_t length;
+};
+TypedCharacter cp437_from_utf8(std::string_view bytes);
 
 }  // namespace zenqaro

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -92,7 +93,7 @@ void write_to_printer(int fd, std::string_view bytes) {
 }
 
 // The printer as a file or a device, opened for appending.
-class PrinterFileSink : public ByteSink {
+class PrinterFileSink : public PrinterSink {
  public:
   explicit PrinterFileSink(int fd) : fd_(fd) {}
   ~PrinterFileSink() override { close_quietly(fd_); }
@@ -114,17 +115,69 @@ class PrinterFileSink : public ByteSink {
   int fd_;
 };
 
+// While a printer command runs, the terminal's Ctrl-C raises SIGINT: the terminal is otherwise
+// read key by key, and the program may be blocked writing to the command or waiting for it to
+// end. Only the ISIG bit is touched, and it is put back as it was.
+class BreakKeyRaisesSignal {
+ public:
+  BreakKeyRaisesSignal() {
+    termios now{};
+    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &now) != 0 || (now.c_lflag & ISIG)) return;
+    now.c_lflag |= ISIG;
+    active_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &now) == 0;
+  }
+  ~BreakKeyRaisesSignal() {
+    termios now{};
+    if (!active_ || ::tcgetattr(STDIN_FILENO, &now) != 0) return;
+    now.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &now);
+  }
+  BreakKeyRaisesSignal(const BreakKeyRaisesSignal&) = delete;
+  BreakKeyRaisesSignal& operator=(const BreakKeyRaisesSignal&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+// An unnamed temporary file that collects a command's error output.
+int open_message_file() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp && *tmp ? tmp : "/tmp";
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string path = folder + "/zenqaro-printer-XXXXXX";
+  fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(path.c_str());
+  return fd;
+}
+
+std::string read_messages(int fd) {
+  constexpr size_t kMostBytes = 4000;
+  std::string text(kMostBytes, '\0');
+  size_t got = 0;
+  while (got < kMostBytes) {
+    const ssize_t n = ::pread(fd, text.data() + got, kMostBytes - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  text.resize(got);
+  return text;
+}
+
 // The printer as a pipe to a spooler command run by /bin/sh. A command that has gone away
 // (EPIPE) or that ends with a failure status is the printer's fault.
-class PrinterPipeSink : public ByteSink {
+class PrinterPipeSink : public PrinterSink {
  public:
-  PrinterPipeSink(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+  PrinterPipeSink(int fd, pid_t pid, int messages_fd)
+      : fd_(fd), pid_(pid), messages_fd_(messages_fd), break_key_(std::make_unique<BreakKeyRaisesSignal>()) {}
   ~PrinterPipeSink() override {
     try {
       close();
     } catch (const IoError&) {
       // Closing at the end of a failed route: the failure has been reported already.
     }
+    close_quietly(messages_fd_);
   }
   PrinterPipeSink(const PrinterPipeSink&) = delete;
   PrinterPipeSink& operator=(const PrinterPipeSink&) = delete;
@@ -139,13 +192,19 @@ class PrinterPipeSink : public ByteSink {
     fd_ = -1;
     const int status = wait_for_child(pid_);
     pid_ = -1;
+    break_key_.reset();
+    if (messages_fd_ >= 0) messages_ = read_messages(messages_fd_);
     if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       throw IoError(kPrinterFault, kPrinterMessage);
   }
+  std::string command_messages() const override { return messages_; }
 
  private:
   int fd_;
   pid_t pid_;
+  int messages_fd_;
+  std::unique_ptr<BreakKeyRaisesSignal> break_key_;
+  std::string messages_;
 };
 
 // Spawn attributes for a child that must start with the ordinary signal dispositions, whatever
@@ -156,7 +215,7 @@ class ChildSignals {
     posix_spawnattr_init(&attr_);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
       sigaddset(&defaults, sig);
     posix_spawnattr_setsigdefault(&attr_, &defaults);
     sigset_t none;
@@ -165,6 +224,13 @@ class ChildSignals {
     posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   }
   ~ChildSignals() { posix_spawnattr_destroy(&attr_); }
+  // The child leads a process group of its own, out of reach of the terminal's Ctrl-C.
+  void own_process_group() {
+    short flags = 0;
+    posix_spawnattr_getflags(&attr_, &flags);
+    posix_spawnattr_setpgroup(&attr_, 0);
+    posix_spawnattr_setflags(&attr_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+  }
   ChildSignals(const ChildSignals&) = delete;
   ChildSignals& operator=(const ChildSignals&) = delete;
   const posix_spawnattr_t* get() const { return &attr_; }
@@ -185,17 +251,23 @@ class FileActions {
   posix_spawn_file_actions_t actions_;
 };
 
-std::unique_ptr<ByteSink> open_printer_pipe(const std::string& command) {
+std::unique_ptr<PrinterSink> open_printer_pipe(const std::string& command) {
   // A printer command that has died must show up as a failed write, not end this program.
   ::signal(SIGPIPE, SIG_IGN);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(kPrinterFault, kPrinterMessage);
-  // The spooler reads the pipe; what it writes itself must not disturb the console.
+  // The spooler reads the pipe; its own output must not disturb the console, and what it says
+  // on its error output is kept for the user.
+  const int messages_fd = open_message_file();
   FileActions actions;
   posix_spawn_file_actions_adddup2(actions.get(), fds[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (messages_fd >= 0)
+    posix_spawn_file_actions_adddup2(actions.get(), messages_fd, STDERR_FILENO);
+  else
+    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   ChildSignals signals;
+  signals.own_process_group();
   std::string shell = "/bin/sh", dash_c = "-c", text = command;
   char* argv[] = {shell.data(), dash_c.data(), text.data(), nullptr};
   pid_t pid = -1;
@@ -203,12 +275,13 @@ std::unique_ptr<ByteSink> open_printer_pipe(const std::string& command) {
   ::close(fds[0]);
   if (rc != 0) {
     ::close(fds[1]);
+    close_quietly(messages_fd);
     throw IoError(kPrinterFault, kPrinterMessage);
   }
-  return std::make_unique<PrinterPipeSink>(fds[1], pid);
+  return std::make_unique<PrinterPipeSink>(fds[1], pid, messages_fd);
 }
 
-std::unique_ptr<ByteSink> open_printer_path(const std::string& path) {
+std::unique_ptr<PrinterSink> open_printer_path(const std::string& path) {
   ::signal(SIGPIPE, SIG_IGN);  // a FIFO whose reader has gone fails the write instead
   // Without O_NONBLOCK a FIFO with no reader would hang the program here; with it the open
   // fails at once (ENXIO), which is a printer that is not turned on.
@@ -305,6 +378,31 @@ std::unique_ptr<ByteSink> create_file(const std::string& path) {
   return std::make_unique<FileSink>(fd, path);
 }
 
+std::unique_ptr<ByteSink> create_new_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) throw io_error_from_errno(errno, "cannot create " + path);
+  return std::make_unique<FileSink>(fd, path);
+}
+
+std::unique_ptr<ByteSink> reopen_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) throw io_error_from_errno(errno, "cannot open " + path);
+  return std::make_unique<FileSink>(fd, path);
+}
+
+void check_name_is_free(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) throw IoError(error_code_from_errno(EEXIST), path + " exists");
+  if (errno != ENOENT || path.empty()) throw io_error_from_errno(errno, "cannot use " + path);
+  // The name is free; its folder must be there to take it.
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (::stat(folder.c_str(), &st) != 0) throw io_error_from_errno(errno, "cannot use " + folder);
+  if (!S_ISDIR(st.st_mode)) throw io_error_from_errno(ENOTDIR, "cannot use " + folder);
+}
+
+void remove_file_quietly(const std::string& path) { ::unlink(path.c_str()); }
+
 void rename_no_replace(const std::string& from, const std::string& to) {
   // One system call that refuses an existing target: no window in which another program could
   // create the target between a check and the rename.
@@ -383,7 +481,7 @@ std::string LineReader::read_line() {
   return line;
 }
 
-std::unique_ptr<ByteSink> open_printer(const PlatformSettings& settings) {
+std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings) {
   const std::string& target = settings.printer;
   if (!target.empty() && target[0] == '|') {
     const std::string command = target.substr(1);

@@ -1,5 +1,6 @@
 #include "platform/stream_front_end.h"
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
 
 namespace zenqaro {
@@ -33,10 +34,33 @@ int StreamFrontEnd::wait_byte(const TextScreen& screen) {
   return next_line_byte(screen);
 }
 
+int StreamFrontEnd::next_raw_byte() {
+  if (!pending_.empty()) {
+    const int b = pending_.front();
+    pending_.pop_front();
+    return b;
+  }
+  return keys_.get();
+}
+
 int StreamFrontEnd::next_line_byte(const TextScreen&) {
-  const int b = keys_.get();
+  const int b = next_raw_byte();
   if (b == std::char_traits<char>::eof() || b == 3) throw ProgramBreak{};
-  return b & 0xFF;
+  if (after_nul_ || b < 0x80) {
+    after_nul_ = !after_nul_ && b == 0;
+    return b;
+  }
+  // A UTF-8 character: its lead byte and the continuation bytes that follow it.
+  std::string bytes(1, static_cast<char>(b));
+  while (bytes.size() < 4) {
+    const int next = pending_.empty() ? keys_.peek() : pending_.front();
+    if (next == std::char_traits<char>::eof() || next < 0x80 || next > 0xBF) break;
+    bytes += static_cast<char>(next_raw_byte());
+  }
+  const TypedCharacter typed = cp437_from_utf8(bytes);
+  for (size_t i = bytes.size(); i > typed.length; --i)
+    pending_.push_front(static_cast<unsigned char>(bytes[i - 1]));
+  return typed.byte;
 }
 
 std::optional<int> StreamFrontEnd::poll_byte(const TextScreen& screen) {

@@ -2,7 +2,8 @@
 // Tests use it with string streams; the program uses it when standard input is not a terminal.
 //
 // Input: one byte is one key (Enter is CR or LF; an extended key is a NUL byte and its second
-// byte, e.g. NUL ';' for F1). A typed line runs up to LF, a CR before it is dropped. Byte 3
+// byte, e.g. NUL ';' for F1), except that a UTF-8 character is one key: its PC byte, or "?"
+// for a character the PC's set does not hold; a byte that is not UTF-8 is a PC byte itself. A typed line runs up to LF, a CR before it is dropped. Byte 3
 // (Ctrl-C) and the end of the input are CTRL-BREAK: ProgramBreak is thrown. Polling for a key
 // takes the next byte at once (scripted keys are always waiting).
 //
@@ -21,6 +22,7 @@
 // When the text screen comes back it is written again at the next wait.
 #pragma once
 
+#include <deque>
 #include <istream>
 #include <ostream>
 
@@ -48,6 +50,9 @@ class StreamFrontEnd : public FrontEnd {
   std::ostream* screens_;
   uint64_t shown_revision_ = ~uint64_t{0};
   GraphicsFileShow graphics_files_;
+  std::deque<int> pending_;  // bytes read ahead that were not part of a character
+  bool after_nul_ = false;   // the next byte is the second byte of an extended key
+  int next_raw_byte();
 };
 
 }  // namespace zenqaro

@@ -22,56 +22,24 @@
 #include "platform/errors.h"
 #include "platform/graphics_file_show.h"
 #include "platform/graphics_screen.h"
+#include "platform/signal_rescue.h"
 
 namespace zenqaro {
 
 namespace {
 
-// What a signal handler needs to give the terminal back: the terminal modes from before the
-// program took it over and the terminal's own reset strings. Signal handlers can reach no
-// object, so this one record lives at namespace scope; it is written only while no handler
-// can read it (before arming, after disarming).
-struct TerminalRescue {
-  termios original{};
-  bool have_original = false;
-  std::array<char, 512> reset{};
-  size_t reset_length = 0;
-  volatile sig_atomic_t armed = 0;
-};
-TerminalRescue rescue;
-
-// Only async-signal-safe calls: write(2) and tcsetattr(3).
-void rescue_terminal() {
-  if (!rescue.armed) return;
-  rescue.armed = 0;
-  size_t done = 0;
-  while (done < rescue.reset_length) {
-    const ssize_t n = ::write(STDOUT_FILENO, rescue.reset.data() + done, rescue.reset_length - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (rescue.have_original) ::tcsetattr(STDIN_FILENO, TCSANOW, &rescue.original);
-}
-
-extern "C" void rescue_and_reraise(int sig) {
-  rescue_terminal();
-  // The handler was installed with SA_RESETHAND: the signal's own action now ends the program
-  // (a crash signal repeats when the faulting instruction runs again).
-  ::raise(sig);
-}
-
-extern "C" void rescue_at_exit() { rescue_terminal(); }
-
-constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-                                              SIGSEGV, SIGABRT, SIGBUS,  SIGFPE};
-
-void append_capability(const char* name) {
+// The terminal's own string for a capability, appended to `out` (nothing when it has none).
+void append_capability(std::string& out, const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
-  const size_t n = std::strlen(s);
-  if (rescue.reset_length + n > rescue.reset.size()) return;
-  std::memcpy(rescue.reset.data() + rescue.reset_length, s, n);
-  rescue.reset_length += n;
+  out += s;
+}
+
+// The program draws by moving the cursor; a terminal that cannot (TERM=dumb) would show
+// nothing at all.
+bool has_cursor_addressing() {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
 }
 
 // The PC's colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown, grey) as the
@@ -153,7 +121,8 @@ struct TerminalFrontEnd::Impl {
   // The screen as last drawn, as UTF-8 lines, for the terminal's own screen when it is handed
   // back (the old console left its screen standing under the prompt).
   std::vector<std::string> shown_lines;
-  std::array<struct sigaction, kFatalSignals.size()> previous{};
+  termios original{};
+  std::string reset;  // resets the attributes, shows the cursor, leaves the alternate screen
 
   bool too_small() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
 
@@ -178,23 +147,6 @@ struct TerminalFrontEnd::Impl {
     *pair = colours ? static_cast<short>(c + 1) : 0;
     if (!colours && c == 0) a |= A_INVIS;
     return a;
-  }
-
-  void install_signal_handlers() {
-    for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-      struct sigaction action {};
-      ::sigaction(kFatalSignals[i], nullptr, &previous[i]);
-      // A signal the user's shell told us to ignore (nohup) stays ignored.
-      if (previous[i].sa_handler == SIG_IGN) continue;
-      action.sa_handler = rescue_and_reraise;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = SA_RESETHAND;
-      ::sigaction(kFatalSignals[i], &action, nullptr);
-    }
-  }
-
-  void restore_signal_handlers() {
-    for (size_t i = 0; i < kFatalSignals.size(); ++i) ::sigaction(kFatalSignals[i], &previous[i], nullptr);
   }
 
   void draw_small_message() {
@@ -329,36 +281,56 @@ struct TerminalFrontEnd::Impl {
   // was there.
   bool take_key(bool wait) {
     timeout(wait ? -1 : 0);
-    wint_t key = 0;
     errno = 0;
-    const int rc = get_wch(&key);
-    if (rc == ERR) {
+    // Bytes, not wide characters: a byte that is not UTF-8 must reach the program too.
+    const int key = getch();
+    if (key == ERR) {
       // A terminal that has gone away gives nothing but errors: its input has ended, which
       // ends the program as CTRL-BREAK does, instead of spinning here for ever.
       if (wait && errno != EINTR && ++failed_reads > kFailedReadsBeforeEnd) throw ProgramBreak{};
       return false;
     }
     failed_reads = 0;
-    if (rc == KEY_CODE_YES) {
+    if (key >= KEY_MIN) {
       if (key == KEY_RESIZE) {
         redraw_all = true;
         return true;
       }
       if (key == KEY_BREAK) throw ProgramBreak{};
       if (too_small()) return true;
-      for (int b : pc_bytes_for_function_key(static_cast<int>(key))) pending.push_back(b);
+      for (int b : pc_bytes_for_function_key(key)) pending.push_back(b);
       return true;
     }
     if (key == kCtrlC) throw ProgramBreak{};
     if (too_small()) return true;  // keys wait until the screen can be seen
     if (key == 127) {
       pending.push_back(8);  // the Backspace key of most terminals
-    } else if (key < 128) {
-      pending.push_back(static_cast<int>(key));
-    } else if (auto byte = cp437_byte(static_cast<char32_t>(key))) {
-      pending.push_back(*byte);
+    } else if (key < 0x80) {
+      pending.push_back(key);
+    } else {
+      pending.push_back(typed_character(key));
     }
     return true;
+  }
+
+  // The PC byte of the UTF-8 character that begins with `lead`: its continuation bytes follow
+  // at once; bytes that turn out not to belong to it are read again as keys of their own.
+  int typed_character(int lead) {
+    constexpr int kContinuationWaitMs = 30;
+    std::string bytes(1, static_cast<char>(lead));
+    timeout(kContinuationWaitMs);
+    while (bytes.size() < 4) {
+      const int next = getch();
+      if (next == ERR) break;
+      if (next < 0x80 || next > 0xBF) {
+        ungetch(next);
+        break;
+      }
+      bytes += static_cast<char>(next);
+    }
+    const TypedCharacter typed = cp437_from_utf8(bytes);
+    for (size_t i = bytes.size(); i > typed.length; --i) ungetch(static_cast<unsigned char>(bytes[i - 1]));
+    return typed.byte;
   }
 
   int pop() {
@@ -373,13 +345,23 @@ TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder)
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("the terminal front end needs a terminal on standard input and output");
   choose_locale();
-  rescue.have_original = ::tcgetattr(STDIN_FILENO, &rescue.original) == 0;
+  install_signal_rescue();
+  if (::tcgetattr(STDIN_FILENO, &impl_->original) != 0)
+    throw std::runtime_error("cannot read the terminal's settings");
   impl_->terminal = newterm(nullptr, stdout, stdin);
   if (impl_->terminal == nullptr) {
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal of type '") + (term ? term : "") + "'");
   }
   set_term(impl_->terminal);
+  if (!has_cursor_addressing()) {
+    endwin();
+    delscreen(impl_->terminal);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &impl_->original);
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("the terminal of type '") + (term ? term : "") +
+                             "' cannot show the program: it cannot place the cursor");
+  }
   raw();
   noecho();
   nonl();
@@ -388,20 +370,15 @@ TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder)
   scrollok(stdscr, FALSE);
   impl_->init_colours();
 
-  rescue.reset_length = 0;
-  append_capability("sgr0");
-  append_capability("cnorm");
-  append_capability("rmkx");
-  append_capability("rmcup");
-  static bool exit_hook = false;  // one hook for the whole run, however many front ends
-  if (!exit_hook) exit_hook = std::atexit(rescue_at_exit) == 0;
-  rescue.armed = 1;
-  impl_->install_signal_handlers();
+  append_capability(impl_->reset, "sgr0");
+  append_capability(impl_->reset, "cnorm");
+  append_capability(impl_->reset, "rmkx");
+  append_capability(impl_->reset, "rmcup");
+  arm_terminal_rescue(impl_->original, impl_->reset);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
-  impl_->restore_signal_handlers();
-  rescue.armed = 0;
+  disarm_terminal_rescue();
   if (!impl_->suspended) {
     endwin();
     impl_->leave_lines_on_terminal();
@@ -446,7 +423,7 @@ void TerminalFrontEnd::show(const TextScreen& screen) { impl_->bring_up_to_date(
 
 void TerminalFrontEnd::suspend() {
   if (impl_->suspended) return;
-  rescue.armed = 0;
+  disarm_terminal_rescue();
   def_prog_mode();
   endwin();
   impl_->leave_lines_on_terminal();
@@ -457,7 +434,7 @@ void TerminalFrontEnd::resume() {
   if (!impl_->suspended) return;
   reset_prog_mode();
   impl_->suspended = false;
-  rescue.armed = 1;
+  arm_terminal_rescue(impl_->original, impl_->reset);
   impl_->redraw_all = true;
   refresh();
 }

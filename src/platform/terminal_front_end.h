@@ -10,9 +10,10 @@
 // - Keys: Enter 13, Backspace 8, Esc 27; F1-F10 as 0 and ';' to 'D', the arrows, Home, End,
 //   PgUp, PgDn, Ins and Del as 0 and the PC's scan code ('H', 'P', 'K', 'M', 'G', 'O', 'I', 'Q',
 //   'R', 'S'). Ctrl-C is CTRL-BREAK: it throws ProgramBreak.
-// - The terminal is given back as it was on every way out: the destructor, and SIGTERM, SIGHUP,
-//   SIGINT, SIGQUIT and the crash signals, whose handlers restore it and then let the signal
+// - The terminal is given back as it was on every way out: the destructor, and every signal
+//   that ends the program (signal_rescue.h), whose handlers restore it and then let the signal
 //   end the program.
+// - A terminal that cannot place the cursor (TERM=dumb) is refused with a message.
 // - A terminal smaller than 80x25 shows a message asking to enlarge it and waits until it has
 //   been enlarged.
 // - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file

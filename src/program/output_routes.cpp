@@ -1,10 +1,13 @@
 // The menu's three output routes: the report on the screen, the printer or a disk file.
 #include <cctype>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "control/io_handler.h"
 #include "program/program.h"
 #include "platform/errors.h"
+#include "platform/signal_rescue.h"
 #include "report/sections.h"
 
 namespace zenqaro {
@@ -38,9 +41,9 @@ void failure_path(ChartState& chart, Machine& machine) {
   machine.keys.read_key();
 }
 
-// The report proper. A printer or disk failure in its middle ends the route as a failed
-// set-up does; what was written so far stays.
-void write_report(ChartState& chart, Machine& machine, OutputChannel& out, bool after_report) {
+// The report proper. A printer or disk failure in its middle shows its message and returns
+// false; the caller ends the route as a failed set-up does.
+bool write_report(ChartState& chart, Machine& machine, OutputChannel& out, bool after_report) {
   Report report{chart, out, machine.screen, machine.keys};
   try {
     write_report_section_1(report);
@@ -52,6 +55,7 @@ void write_report(ChartState& chart, Machine& machine, OutputChannel& out, bool 
       write_midpoints(report);
     }
     out.close();
+    return true;
   } catch (const IoError& e) {
     report_io_error(chart, machine.screen, e.code());
     try {
@@ -59,9 +63,96 @@ void write_report(ChartState& chart, Machine& machine, OutputChannel& out, bool 
     } catch (const IoError&) {
       // Closing a failed device adds nothing to the message already shown.
     }
-    failure_path(chart, machine);
+    return false;
   }
 }
+
+// A device lent to a channel: the channel writes and closes it, the route keeps it.
+class LentSink : public ByteSink {
+ public:
+  explicit LentSink(ByteSink& device) : device_(device) {}
+  void write(std::string_view bytes) override { device_.write(bytes); }
+  void close() override { device_.close(); }
+
+ private:
+  ByteSink& device_;
+};
+
+// What a printer command wrote on its error output, on the screen before the menu clears it:
+// one screen line for each of its lines, the last ten at most.
+bool show_printer_messages(TextScreen& screen, const std::string& messages) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < messages.size()) {
+    size_t end = messages.find('\n', start);
+    if (end == std::string::npos) end = messages.size();
+    std::string line = messages.substr(start, end - start);
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
+    if (line.find_first_not_of(' ') != std::string::npos)
+      lines.push_back(line.substr(0, TextScreen::kColumns - 1));
+    start = end + 1;
+  }
+  if (lines.empty()) return false;
+  constexpr size_t kMostLines = 10;
+  if (lines.size() > kMostLines) lines.erase(lines.begin(), lines.end() - kMostLines);
+  screen.write_line();
+  screen.write_line("The printer command wrote:");
+  for (const std::string& line : lines) screen.write_line(line);
+  return true;
+}
+
+// The space-test file: created under the first name of AGE00000.000, AGE00001.000, ... that
+// is free in the folder (and is not the typed name), so that no file already there is touched.
+// It holds the report until the report is complete, and it goes from the disk on every way out
+// but the final rename: a failure, CTRL-BREAK, or a signal that ends the program.
+class SpaceTestFile {
+ public:
+  SpaceTestFile(const std::string& prefix, const std::string& typed_name) {
+    constexpr int kNames = 100000;
+    for (int n = 0; n < kNames; ++n) {
+      char base[16];
+      std::snprintf(base, sizeof base, "AGE%05d.000", n);
+      const std::string candidate = prefix + base;
+      if (candidate == typed_name) continue;
+      path_ = candidate;  // the name any failure reports on
+      try {
+        sink_ = create_new_file(candidate);
+      } catch (const IoError& e) {
+        if (e.code() == kFileExists) continue;
+        throw;
+      }
+      remove_file_on_signal(path_);
+      return;
+    }
+    throw IoError(kFileExists, "no free name for the space-test file");
+  }
+  ~SpaceTestFile() { remove(); }
+  SpaceTestFile(const SpaceTestFile&) = delete;
+  SpaceTestFile& operator=(const SpaceTestFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The file as created, for the space test (empty once closed).
+  std::unique_ptr<ByteSink>& sink() { return sink_; }
+  // The complete report takes the typed name; from then on the file is the user's.
+  void rename_to(const std::string& name) {
+    rename_no_replace(path_, name);
+    forget_file_to_remove();
+    path_.clear();
+  }
+  void remove() {
+    if (path_.empty()) return;
+    sink_.reset();
+    remove_file_quietly(path_);
+    forget_file_to_remove();
+    path_.clear();
+  }
+
+ private:
+  static constexpr int kFileExists = 58;
+  std::string path_;
+  std::unique_ptr<ByteSink> sink_;
+};
 
 }  // namespace
 
@@ -75,24 +166,33 @@ void run_screen_route(ChartState& chart, Machine& machine) {
   chart.output_route = "S";
   chart.column_step = 26;
   ConsoleChannel out(machine.screen);
-  write_report(chart, machine, out, true);
+  if (!write_report(chart, machine, out, true)) failure_path(chart, machine);
 }
 
 void run_printer_route(ChartState& chart, Machine& machine) {
   chart.output_device = 1;
   chart.output_route = "P";
   chart.io_error_flag = 0;
+  std::unique_ptr<PrinterSink> printer;  // outlives the channel, for its command's messages
   std::unique_ptr<ByteChannel> out;
   trapped(chart, machine.screen, [&] {
-    out = std::make_unique<ByteChannel>(open_printer(machine.settings), 132);
+    printer = open_printer(machine.settings);
+    out = std::make_unique<ByteChannel>(std::make_unique<LentSink>(*printer), 132);
   });
   if (chart.io_error_flag == 0) trapped(chart, machine.screen, [&] { write_setup_bytes(chart, *out); });
-  if (chart.io_error_flag != 0) {
-    out.reset();
-    failure_path(chart, machine);
-    return;
+  bool ok = chart.io_error_flag == 0;
+  if (ok) {
+    ok = write_report(chart, machine, *out, chart.option(3) == 1);
+  } else if (out) {
+    try {
+      out->close();
+    } catch (const IoError&) {
+      // The set-up's failure has been reported already.
+    }
   }
-  write_report(chart, machine, *out, chart.option(3) == 1);
+  const bool told = printer && show_printer_messages(machine.screen, printer->command_messages());
+  out.reset();
+  if (!ok || told) failure_path(chart, machine);
 }
 
 void run_disk_route(ChartState& chart, Machine& machine) {
@@ -105,37 +205,46 @@ void run_disk_route(ChartState& chart, Machine& machine) {
   screen.write("Input the name of your file: ");
   chart.report_file_name = machine.keys.read_field();
   const std::string name = chart.report_file_name;
-  const std::string test_name = path_prefix(name) + "AGE00000.000";
 
-  // The space test: 13 lines of 1000 "@" in the report file's directory. Each failing write
+  // The space test: 13 lines of 1000 "@" in the report file's folder. Each failing write
   // reports on its own (a file that could not be created is a bad file channel).
-  std::unique_ptr<ByteSink> test_file;
-  trapped(chart, screen, [&] { test_file = create_file(test_name); });
+  std::unique_ptr<SpaceTestFile> test_file;
+  trapped(chart, screen, [&] {
+    test_file = std::make_unique<SpaceTestFile>(path_prefix(name), name);
+  });
   const std::string line = std::string(1000, '@') + "\r\n";
   for (int i = 0; i < 13; ++i) {
     trapped(chart, screen, [&] {
-      if (!test_file) throw IoError(52);
-      test_file->write(line);
+      if (!test_file || !test_file->sink()) throw IoError(52);
+      test_file->sink()->write(line);
     });
   }
-  if (test_file) trapped(chart, screen, [&] { test_file->close(); });
-  test_file.reset();
+  if (test_file && test_file->sink()) trapped(chart, screen, [&] {
+    test_file->sink()->close();
+    test_file->sink().reset();
+  });
 
-  // The rename refuses an existing file of the typed name, which is never overwritten.
-  if (chart.io_error_flag == 0) trapped(chart, screen, [&] { rename_no_replace(test_name, name); });
+  // An existing file of the typed name is refused before the report is written, and never
+  // overwritten: the final rename refuses it atomically as well.
+  if (chart.io_error_flag == 0) trapped(chart, screen, [&] { check_name_is_free(name); });
+  // The report goes into the space-test file and takes the typed name only when it is
+  // complete, so that the typed name never holds a cut report.
   std::unique_ptr<ByteChannel> out;
   if (chart.io_error_flag == 0) {
     trapped(chart, screen, [&] {
-      out = std::make_unique<ByteChannel>(create_file(name), 132);
+      out = std::make_unique<ByteChannel>(reopen_file(test_file->path()), 132);
       write_setup_bytes(chart, *out);
     });
   }
+  if (chart.io_error_flag == 0 && write_report(chart, machine, *out, true))
+    trapped(chart, screen, [&] { test_file->rename_to(name); });
+  else
+    chart.io_error_flag = 1;
+  out.reset();
   if (chart.io_error_flag != 0) {
-    out.reset();
+    if (test_file) test_file->remove();
     failure_path(chart, machine);
-    return;
   }
-  write_report(chart, machine, *out, true);
 }
 
 }  // namespace zenqaro

@@ -54,20 +54,25 @@ double probe_graphics_adapter(const PlatformSettings& settings) {
 
 namespace {
 
-// The computing screen's one-line note when the chosen house system has no cusps here.
-void note_house_fallback(TextScreen& screen, const std::string& chosen) {
+constexpr int kNoteColour = 14;
+
+// The computing screen's one-line note when the chosen house system has no cusps here; the
+// menu repeats it, since the menu clears the computing screen at once.
+void note_house_fallback(ChartState& chart, TextScreen& screen, const std::string& chosen) {
   const char* name = chosen == "K" ? "Koch" : "Placidus";
+  chart.house_system_note =
+      std::string(name) + " houses are undefined at this latitude; Regiomontanus houses are used.";
   screen.locate(15, 1);
-  screen.set_colour(14);
-  screen.write_line(std::string(name) +
-                    " houses are undefined at this latitude; Regiomontanus houses are used.");
+  screen.set_colour(kNoteColour);
+  screen.write_line(chart.house_system_note);
 }
 
 void compute_chart(ChartState& chart, TextScreen& screen) {
+  chart.house_system_note.clear();
   const std::string chosen = chart.house_system;
   compute_calendar(chart);
   compute_angles(chart);
-  if (compute_house_cusps(chart)) note_house_fallback(screen, chosen);
+  if (compute_house_cusps(chart)) note_house_fallback(chart, screen, chosen);
   // The compute driver writes a blank line on the console before each of its two moments.
   screen.write_line();
   screen.write_line();
@@ -115,12 +120,24 @@ void show_menu(TextScreen& screen) {
   screen.write_line("7. Exit Zenqaro.");
 }
 
+// A note about this chart, under the menu's items.
+void show_menu_note(TextScreen& screen, const std::string& note) {
+  if (note.empty()) return;
+  const int colour = screen.colour(), row = screen.cursor_row(), column = screen.cursor_column();
+  screen.locate(17, 1);
+  screen.set_colour(kNoteColour);
+  screen.write(note);
+  screen.set_colour(colour);
+  screen.locate(row, column);
+}
+
 }  // namespace
 
 MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
   WheelGlyphs glyphs;  // the wheel's image buffers, kept for this chart's later showings
   for (;;) {
     show_menu(machine.screen);
+    show_menu_note(machine.screen, chart.house_system_note);
     chart.column_step = 30;
     switch (machine.keys.read_key_value()) {
       case 1:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/number_text.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {
@@ -60,7 +61,7 @@ TEST(Options, LinesSetTheirOptionsFromTheFirstSevenCharacters) {
       {"1\r\n", 2, 8.5},
       {"0\r\n5.5    this comment is ignored\r\n", 2, 5.5},
       {"0\r\n\r\n", 2, 0},                        // an empty line sets its option to 0
-      {"0\r\n1234567.9\r\n", 2, 1234567},         // only seven characters count
+      {"1234567.9\r\n", 1, 1234567},             // only seven characters count
       {"0\r\n 8 . 5\r\n", 2, 8.5},                // blanks are ignored anywhere
       {"0\r\nabc\r\n", 2, 0},                     // no number at all gives 0
       {"0\n7\n", 2, 7},                           // LF line ends are read too
@@ -81,6 +82,45 @@ TEST(Options, TimeZonePresetLines) {
   const std::string ask_file = file + "-99\r\n";
   const OptionsRun ask = load(&ask_file);
   EXPECT_EQ(ask.chart.option(24), -99);
+}
+
+// The line of option n holding `value`, after lines that keep the defaults.
+std::string file_setting(int n, const std::string& value) {
+  const char* defaults[] = {"", "0", "8.5", "0", "8.5", "6.25", "3.5", "4", "3.75", "6", "5",
+                            "3", "3", "3", "64", "76", "65", "12", "18", "15", "77", "0",
+                            "5", "5", "-99", "-99", "-99", "-99", "75", "0", "0"};
+  std::string file;
+  for (int k = 1; k < n; ++k) file += std::string(defaults[k]) + "\r\n";
+  return file + value + "\r\n";
+}
+
+// A value that would make the chart meaningless (not finite, or outside its option's range)
+// shows the message once and leaves that option at its default.
+TEST(Options, ValuesOutsideTheirOptionsRangeKeepTheDefault) {
+  struct Case {
+    int option;
+    std::string value;
+    bool taken;
+    double default_value;
+  };
+  const Case cases[] = {
+      {2, "180", true, 8.5},     {2, "180.001", false, 8.5}, {2, "-1", false, 8.5},
+      {4, "0", true, 8.5},       {4, "-1e300", false, 8.5},  {13, "2e308", false, 3},
+      {22, "1e999", false, 5},   {23, "-1e-5", false, 5},    {17, "255", true, 12},
+      {17, "256", false, 12},    {18, "-1", false, 18},      {28, "1e300", false, 75},
+      {1, "9999999", true, 0},   {1, "1e8", false, 0},       {21, "-1e300", false, 0},
+      {24, "-1000", true, -99},  {26, "1e4", false, -99},    {27, "-1e300", false, -99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("option " + std::to_string(c.option) + " = " + c.value);
+    const std::string file = file_setting(c.option, c.value);
+    const OptionsRun run = load(&file);
+    EXPECT_EQ(run.messages, c.taken ? 0 : 1);
+    if (c.taken)
+      EXPECT_EQ(run.chart.option(c.option), read_number(c.value));
+    else
+      EXPECT_EQ(run.chart.option(c.option), c.default_value);
+  }
 }
 
 TEST(Options, ThirtyOneLinesGiveOneMessageAndUseTheFirstThirty) {

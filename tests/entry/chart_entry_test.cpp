@@ -40,6 +40,18 @@ TEST(EntryDates, FormsAcceptedAndRefused) {
       {"02 SEP 19900", false},
       {"02  SEP 199", false},
       {"", false},
+      // The year is a whole number of its four characters: blanks before it, or a minus.
+      {"01 JAN -999", true, 1, 1, -999, 1},
+      {"01 JAN   33", true, 1, 1, 33, 1},
+      {"01 JAN -9e9", false},
+      {"21 NOV 1e8 ", false},
+      {"31 DEC 99E9", false},
+      {"31 DEC 99D9", false},
+      {"31 DEC 19.5", false},
+      {"31 DEC 199 ", false},
+      {"31 DEC +199", false},
+      {"31 DEC    -", false},
+      {"31 DEC     ", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -169,7 +181,14 @@ TEST(EntryLatitudes, NorthAndSouthFormsAndTheRange) {
       standard,
       {"-26.40", true, -26.40, -(26 + 40.0 / 60), "SOUTH", 26.40, 26},
       {"06.40", true, 6.40, 6 + 40.0 / 60, "NORTH", 6.40, 6},
-      {"90.00", true, 90, 90, "NORTH", 90, 90},
+      {"89.59", true, 89.59, 89 + 59.0 / 60, "NORTH", 89.59, 89},
+      {"-89.59", true, -89.59, -(89 + 59.0 / 60), "SOUTH", 89.59, 89},
+      // The poles, and minutes that carry the latitude to a pole: no houses there.
+      {"90.00", false},
+      {"-90.00", false},
+      {"89.60", false},
+      {"89.99", false},
+      {"-89.75", false},
       {"-03.42", true, -3.42, -(3 + 42.0 / 60), "SOUTH", 3.42, 3},
       {"6.40", false},
       {"-3.42", false},
@@ -325,6 +344,7 @@ TEST(EntryPresets, UsedInTheFirstPassAndAskedWhenCorrected) {
 TEST(EntryPresets, OutsideTheFieldsRangeTheFieldIsAsked) {
   const std::vector<std::pair<int, double>> presets = {{24, 13},     {24, -12.5}, {25, 180},
                                                        {25, -180.5}, {26, 90.01}, {26, -91},
+                                                       {26, 90},     {26, -90},   {26, 89.6},
                                                        {27, 0},      {27, 4},     {27, 1.5}};
   for (const auto& [option, value] : presets) {
     SCOPED_TRACE(option);

@@ -195,7 +195,7 @@ TEST(EntryScreen, PresetsAreShownWithoutAsking) {
       {kLongitude, 25, -14.4, "-14.4"},
       {kLongitude, 25, 122.5, " 122.5"},  // no test of the typed form
       {kLatitude, 26, 6.4, " 6.4"},
-      {kLatitude, 26, -90, "-90"},
+      {kLatitude, 26, -89.59, "-89.59"},
       {kHouse, 27, 1, " P"},
       {kHouse, 27, 2, " R"},
       {kHouse, 27, 3, " K"},

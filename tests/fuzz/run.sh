@@ -7,7 +7,7 @@ build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${FUZZ_SECONDS:-20}
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZENQARO_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_number_reader fuzz_reply_splitter fuzz_options_file \
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzz_number_reader fuzz_reply_splitter fuzz_options_file \
   fuzz_dialog_replies fuzz_whole_report
 for target in fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies \
   fuzz_whole_report; do

@@ -1,7 +1,9 @@
 // A whole chart from any OPTIONS.FIL and any dialog replies: the chart is computed and the whole
-// report written to paper and to the console. Nothing may crash, hang or leave a NaN on paper.
+// report written to paper and to the console. Nothing may crash, hang or leave a NaN or an
+// infinity on paper or on the screen.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,10 @@ using namespace zenqaro;
 // A full set of dialog replies, with the fuzzer's bytes standing in for some of them.
 const char kChart[] = "Q\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
 
+bool shows_no_number(const std::string& text) {
+  return text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
+}
+
 void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, bool paper) {
   std::string bytes;
   std::unique_ptr<OutputChannel> out;
@@ -33,13 +39,19 @@ void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, b
   chart.output_device = paper ? 1 : 0;
   chart.output_route = paper ? "D" : "S";
   chart.column_step = paper ? 30 : 26;
+  const size_t scrolled_before = screen.scrolled_rows().size();
   Report report{chart, *out, screen, keys};
   write_report_section_1(report);
   write_critical_degrees(report);
   write_antiscia(report);
   write_midpoints(report);
-  if (bytes.find("nan") != std::string::npos || bytes.find("inf") != std::string::npos)
-    std::abort();
+  if (!shows_no_number(bytes)) std::abort();
+  if (!paper) {
+    std::string shown = screen.text();
+    const auto& rows = screen.scrolled_rows();
+    for (size_t i = std::min(scrolled_before, rows.size()); i < rows.size(); ++i) shown += rows[i];
+    if (!shows_no_number(shown)) std::abort();
+  }
 }
 
 }  // namespace
@@ -69,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     load_options(chart, screen, keys, path);
     unlink(path);
     run_chart_entry(chart, screen, keys, clock);
+    chart.question_text = "Q";  // the typed question is printed as it stands, nan or not
     compute_calendar(chart);
     compute_angles(chart);
     compute_house_cusps(chart);

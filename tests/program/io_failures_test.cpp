@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,9 +166,9 @@ TEST(ControlRouteFailure, DiskFullInTheMiddleOfTheReportEndsTheRoute) {
     FileSizeCap cap(13100);
     run_disk_route(chart, m.machine);
   }
-  const std::string bytes = read_file(target);
-  EXPECT_EQ(bytes.size(), 13100u);
-  EXPECT_EQ(bytes.substr(0, 5), std::string("\x12\x1bM\r\n"));
+  // A cut report never takes the typed name, and the space-test file that held it goes.
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   const auto rows = rows_from(transcript(m.screen), "** ERROR - Disk full");
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),

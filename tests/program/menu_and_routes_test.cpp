@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "control/options.h"
 #include "program/program.h"
@@ -28,6 +30,15 @@ int count_rows(const std::vector<std::string>& rows, const std::string& text) {
   int n = 0;
   for (const auto& row : rows) n += row == text;
   return n;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> files_in(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 ChartState default_chart() {
@@ -121,7 +132,7 @@ TEST(DiskRoute, ExistingFileIsNeverOverwritten) {
   ChartState chart = default_chart();
   run_disk_route(chart, m.machine);
   EXPECT_EQ(read_file(target), "my earlier chart\r\n");
-  EXPECT_EQ(read_file(dir.file("AGE00000.000")).size(), 13026u);
+  EXPECT_EQ(files_in(dir), std::vector<std::string>{"question.txt"}) << "no space-test file is left";
   const auto rows = transcript(m.screen);
   EXPECT_EQ(count_rows(rows, "** ERROR - File already exists"), 1);
   EXPECT_EQ(count_rows(rows, "Try again."), 1);
@@ -159,17 +170,85 @@ TEST(DiskRoute, ReportFileBeginsWithThePrinterSetUpBytes) {
   EXPECT_EQ(chart.output_device, 1);
 }
 
-TEST(DiskRoute, PlainNameMakesTheTestFileInTheCurrentFolder) {
+TEST(DiskRoute, PlainNameWritesTheReportInTheCurrentFolder) {
   TempDir dir;
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  write_file("taken.txt", "keep");
-  TestMachine m("taken.txt\nk");
+  TestMachine m("plain.txt\n" + std::string(20, ' '));
   ChartState chart = default_chart();
   run_disk_route(chart, m.machine);
   std::filesystem::current_path(here);
-  EXPECT_EQ(read_file(dir.file("taken.txt")), "keep");
-  EXPECT_TRUE(std::filesystem::exists(dir.file("AGE00000.000")));
+  EXPECT_EQ(files_in(dir), std::vector<std::string>{"plain.txt"});
+  EXPECT_EQ(read_file(dir.file("plain.txt")).substr(0, 5), std::string("\x12\x1bM\r\n"));
+}
+
+// A user's own files named like the space-test file are never touched: the test file takes
+// the next free number, and goes again once the report has its name.
+TEST(DiskRoute, UsersFilesNamedLikeTheSpaceTestFileSurvive) {
+  TempDir dir;
+  write_file(dir.file("AGE00000.000"), "mine");
+  write_file(dir.file("AGE00001.000"), "mine too");
+  TestMachine m(dir.file("report.txt") + "\n" + std::string(20, ' '));
+  ChartState chart = default_chart();
+  run_disk_route(chart, m.machine);
+  EXPECT_EQ(read_file(dir.file("AGE00000.000")), "mine");
+  EXPECT_EQ(read_file(dir.file("AGE00001.000")), "mine too");
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"AGE00000.000", "AGE00001.000", "report.txt"}));
+  EXPECT_EQ(read_file(dir.file("report.txt")).substr(0, 5), std::string("\x12\x1bM\r\n"));
+}
+
+TEST(DiskRoute, TypingTheSpaceTestNameOfAnExistingFileKeepsItUnchanged) {
+  TempDir dir;
+  write_file(dir.file("AGE00000.000"), "mine");
+  TestMachine m(dir.file("AGE00000.000") + "\nk");
+  ChartState chart = default_chart();
+  run_disk_route(chart, m.machine);
+  EXPECT_EQ(read_file(dir.file("AGE00000.000")), "mine");
+  EXPECT_EQ(files_in(dir), std::vector<std::string>{"AGE00000.000"});
+  EXPECT_EQ(count_rows(transcript(m.screen), "** ERROR - File already exists"), 1);
+}
+
+TEST(DiskRoute, TheSpaceTestNameItselfCanBeTheReportsName) {
+  TempDir dir;
+  TestMachine m(dir.file("AGE00000.000") + "\n" + std::string(20, ' '));
+  ChartState chart = default_chart();
+  run_disk_route(chart, m.machine);
+  EXPECT_EQ(files_in(dir), std::vector<std::string>{"AGE00000.000"});
+  EXPECT_EQ(read_file(dir.file("AGE00000.000")).substr(0, 5), std::string("\x12\x1bM\r\n"));
+}
+
+// Every failure of the route takes the space-test file away again, and names nothing new.
+TEST(DiskRoute, NoSpaceTestFileIsLeftAfterAFailure) {
+  struct Case {
+    const char* what;
+    std::string typed;       // relative to the folder; {dir} stands for the folder itself
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an existing file", "taken.txt", "** ERROR - File already exists"},
+      {"an existing folder", "sub", "** ERROR - File already exists"},
+      {"the folder itself", "{dir}/", "** ERROR - File already exists"},
+      {"an empty name", "", "** ERROR - File or path not found"},
+      {"a name too long", std::string(300, 'n'), "** ERROR - Invalid file name"},
+      {"a file standing for a folder", "taken.txt/report", "** ERROR - File or path not found"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    write_file("taken.txt", "keep");
+    std::filesystem::create_directory("sub");
+    const std::string typed = c.typed == "{dir}/" ? dir.path().string() + "/" : c.typed;
+    TestMachine m(typed + "\nk");
+    ChartState chart = default_chart();
+    run_disk_route(chart, m.machine);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"sub", "taken.txt"})) << c.what;
+    EXPECT_EQ(read_file(dir.file("taken.txt")), "keep") << c.what;
+    const auto rows = transcript(m.screen);
+    EXPECT_GE(count_rows(rows, c.message), 1) << c.what;
+    EXPECT_EQ(count_rows(rows, "Hit any key when ready to continue."), 1) << c.what;
+  }
 }
 
 TEST(PrinterRoute, TargetThatCannotBeOpenedIsAPrinterFault) {

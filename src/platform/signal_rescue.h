@@ -1,0 +1,34 @@
+// What the program puts right when a signal ends it: the terminal it took over (its modes and
+// the main screen) and a file that must not outlive the run (the disk route's space-test file,
+// which holds the report until it is complete). The handlers do only async-signal-safe work
+// (write, tcsetattr, unlink) and then let the signal end the program as it would have.
+//
+// SIGPIPE and SIGXFSZ are ignored instead, so that a printer command that has gone away and a
+// write over the file size limit fail as writes (a printer fault, a full disk) rather than end
+// the program.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace zenqaro {
+
+// Installs the handlers, once per process; a signal that was ignored when the program started
+// (nohup) stays ignored. Called by main and by the terminal front end.
+void install_signal_rescue();
+
+// The terminal to give back: its modes from before the program took it over and the bytes that
+// reset its attributes, show the cursor and leave the alternate screen. Disarmed while the
+// terminal is handed to another program or given back in order.
+void arm_terminal_rescue(const termios& original, std::string_view reset_bytes);
+void disarm_terminal_rescue();
+// Gives the terminal back now if it is armed (the exit hook uses it too).
+void rescue_terminal_now();
+
+// A file that a signal removes on its way out, until it is forgotten; one at a time.
+void remove_file_on_signal(const std::string& path);
+void forget_file_to_remove();
+
+}  // namespace zenqaro

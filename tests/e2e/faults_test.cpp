@@ -1,0 +1,249 @@
+// The whole program where following its texts literally would lose data or print nonsense:
+// the disk route's space-test file, signals in the middle of a report, a printer command that
+// fails or talks, a file size limit, a terminal that cannot show the program, absurd years,
+// latitudes and options, and typed letters outside ASCII.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/session.h"
+#include "support/machine_fixture.h"
+
+namespace zenqaro {
+namespace {
+
+using testing::read_file;
+using testing::run_session;
+using testing::TempDir;
+using testing::write_file;
+
+const std::string kBinary = ZENQARO_BINARY;
+
+// A chart whose dialog takes `date` and `latitude` first; a refused reply is asked again and
+// the standard one follows.
+std::string chart_with(const std::string& date, const std::string& latitude) {
+  return "Will I get the job?\n" + date + "\n02 SEP 1990\n2.45\nP\n5\n74.00\n" + latitude +
+         "\n40.43\nP\n\r";
+}
+const std::string kChart = "Will I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    here_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    write_file("OPTIONS.FIL", "0\r\n");
+  }
+  void TearDown() override { std::filesystem::current_path(here_); }
+  // The names in the folder other than the options file and the test's own files, sorted.
+  std::vector<std::string> new_files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+      const std::string name = e.path().filename().string();
+      if (name != "OPTIONS.FIL" && name != "answers.txt" && name != "screens.txt" && name != "status.txt") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Runs the program itself on `answers` with `environment` (shell assignments) and `limits`
+  // (shell ulimit options); returns its exit status.
+  int run_binary(const std::string& answers, const std::string& environment = "",
+                 const std::string& limits = "") {
+    write_file("answers.txt", answers);
+    // The screens go through a pipe, so that a file size limit holds for the program's own
+    // files only.
+    const std::string command = "(" + (limits.empty() ? "" : "ulimit " + limits + "; ") + environment +
+                                " " + kBinary + " < answers.txt 2>&1; echo $? > status.txt) | cat > screens.txt";
+    if (std::system(command.c_str()) != 0) return 1000;
+    const std::string status = read_file("status.txt");
+    std::filesystem::remove("status.txt");
+    return status.empty() ? 1000 : std::atoi(status.c_str());
+  }
+  TempDir dir_;
+  std::filesystem::path here_;
+};
+
+// "nan" or "inf" as a word of its own, as a number that is not finite is printed ("nan D",
+// "-nanM"); the dialog's "information" is no such word.
+bool holds_a_number_it_cannot_show(const std::string& text) {
+  static const std::regex kNotFinite("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)");
+  return std::regex_search(text, kNotFinite);
+}
+
+TEST_F(Faults, AUsersFileNamedLikeTheSpaceTestFileSurvivesTheDiskRoute) {
+  write_file("AGE00000.000", "my own notes");
+  run_session("x" + kChart + "4report.txt\n" + "7");
+  EXPECT_EQ(read_file("AGE00000.000"), "my own notes");
+  EXPECT_EQ(new_files(), (std::vector<std::string>{"AGE00000.000", "report.txt"}));
+  EXPECT_EQ(read_file("report.txt").substr(0, 5), "\x12\x1bM\r\n");
+}
+
+// A write over the file size limit is a full disk, not the end of the program.
+TEST_F(Faults, AFileSizeLimitIsAFullDiskAndLeavesNoSpaceTestFile) {
+  EXPECT_EQ(run_binary("x" + kChart + "4report.txt\nk" + "7", "", "-f 8"), 0);
+  const std::string screens = read_file("screens.txt");
+  EXPECT_NE(screens.find("** ERROR - Disk full"), std::string::npos);
+  EXPECT_NE(screens.find("7. Exit Zenqaro."), std::string::npos);
+  EXPECT_TRUE(new_files().empty());
+}
+
+// A printer command that has gone away is a printer fault, not the end of the program; what a
+// command says on its error output is shown before the menu comes back.
+TEST_F(Faults, APrinterCommandThatFailsOrTalksIsShown) {
+  struct Case {
+    const char* what;
+    std::string command;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      // Whether the report still fits the pipe before the command has gone depends on timing;
+      // either way the program goes on.
+      {"gone at once", "|exit 0", {}},
+      {"not there", "|no-such-spooler-here",
+       {"** ERROR - Printer not turned on", "The printer command wrote:", "no-such-spooler-here"}},
+      {"talking", "|cat > /dev/null; echo out of toner >&2",
+       {"The printer command wrote:", "out of toner", "Hit any key when ready to continue."}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run_binary("x" + kChart + "3k7", "ZENQARO_PRINTER='" + c.command + "'"), 0) << c.what;
+    const std::string screens = read_file("screens.txt");
+    for (const std::string& text : c.shown) EXPECT_NE(screens.find(text), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(screens.rfind("7. Exit Zenqaro."), std::string::npos) << c.what;
+  }
+}
+
+// Steps the program in short slices, stopped in between, until the report has begun in the
+// space-test file; then sends `sig`. The typed name must never hold a cut report, and the
+// space-test file must go with the program.
+TEST_F(Faults, ASignalDuringTheReportLeavesNoPartialReport) {
+  write_file("answers.txt", "x" + kChart + "4report.txt\n" + "7");
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    bool caught_in_the_middle = false;
+    for (int attempt = 0; attempt < 20 && !caught_in_the_middle; ++attempt) {
+      std::filesystem::remove("report.txt");
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        const int in = open("answers.txt", O_RDONLY), out = open("/dev/null", O_WRONLY);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        kill(getpid(), SIGSTOP);  // the test steps the program from its first instruction
+        execl(kBinary.c_str(), kBinary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      int status = 0;
+      waitpid(pid, &status, WUNTRACED);
+      bool ended = false;
+      while (!ended) {
+        kill(pid, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        kill(pid, SIGSTOP);
+        if (waitpid(pid, &status, WUNTRACED) == pid && !WIFSTOPPED(status)) {
+          ended = true;
+          break;
+        }
+        struct stat st {};
+        const bool report_begun = stat("AGE00000.000", &st) == 0 && st.st_size > 5 && st.st_size < 9000 &&
+                                  read_file("AGE00000.000").substr(0, 3) == "\x12\x1bM";
+        if (report_begun) {
+          caught_in_the_middle = true;
+          kill(pid, sig);
+          kill(pid, SIGCONT);
+          waitpid(pid, &status, 0);
+          EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+          ended = true;
+        }
+      }
+      EXPECT_FALSE(std::filesystem::exists("AGE00000.000"));
+      if (caught_in_the_middle) {
+        EXPECT_TRUE(new_files().empty()) << "no partial report.txt";
+      }
+    }
+    EXPECT_TRUE(caught_in_the_middle) << "the report was never caught in the middle";
+  }
+}
+
+TEST_F(Faults, ATerminalThatCannotPlaceTheCursorIsRefusedClearly) {
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TERM", "dumb", 1);
+    execl(kBinary.c_str(), kBinary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string output;
+  char buf[1024];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) output.append(buf, static_cast<size_t>(n));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(output.find("cannot show the program"), std::string::npos) << output;
+}
+
+TEST_F(Faults, AbsurdYearsAndPolarLatitudesAreAskedAgain) {
+  struct Case {
+    const char* date;
+    const char* latitude;
+  };
+  const Case cases[] = {{"01 JAN -9e9", "90.00"}, {"21 NOV 1e8 ", "89.60"},
+                        {"31 DEC 99E9", "-90.00"}, {"31 DEC 99D9", "-89.99"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const auto s = run_session("x" + chart_with(c.date, c.latitude) + "4report.txt\n" + "7");
+    const std::string report = read_file("report.txt");
+    EXPECT_NE(report.find("02 SEP 1990"), std::string::npos);
+    EXPECT_NE(report.find("40.43"), std::string::npos);
+    EXPECT_FALSE(holds_a_number_it_cannot_show(report));
+    EXPECT_FALSE(holds_a_number_it_cannot_show(s.screens));
+    std::filesystem::remove("report.txt");
+  }
+}
+
+TEST_F(Faults, HugeOptionsKeepTheirDefaultsAndNoNumberIsLost) {
+  std::string options;
+  for (int n = 1; n <= 23; ++n) options += (n % 2 ? "2e308" : "-1e300") + std::string("\r\n");
+  write_file("OPTIONS.FIL", options);
+  // 23 refused lines take a key each before the title screen.
+  const auto s = run_session(std::string(23, 'k') + "x" + kChart + "4report.txt\n" + "2" +
+                             std::string(10, 'k') + "7");
+  const std::string report = read_file("report.txt");
+  ASSERT_GT(report.size(), 5000u);
+  EXPECT_FALSE(holds_a_number_it_cannot_show(report));
+  EXPECT_FALSE(holds_a_number_it_cannot_show(s.screens));
+  EXPECT_NE(s.screens.find("ERROR with options file named OPTIONS.FIL"), std::string::npos);
+}
+
+TEST_F(Faults, TheHouseSystemNoteStaysUnderTheMenu) {
+  const auto s = run_session("x" + chart_with("02 SEP 1990", "80.00") + "7");
+  EXPECT_EQ(s.screen.row_text(17).substr(0, 78),
+            "Placidus houses are undefined at this latitude; Regiomontanus houses are used.");
+  EXPECT_EQ(s.screen.cell(17, 1).colour, 14);
+  EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
+}
+
+TEST_F(Faults, TypedLettersReachTheFileAsTheirPcBytes) {
+  run_session("xWird J\xC3\xB6rg kommen \xE2\x82\xAC?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r" +
+              std::string("4report.txt\n") + "7");
+  const std::string report = read_file("report.txt");
+  EXPECT_NE(report.find("Wird J\x94rg kommen ??"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zenqaro
