@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <initializer_list>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +35,21 @@ bool detach_standard_streams() {
   return ok;
 }
 
+// Closes every descriptor the installing process was given beyond the standard ones, except
+// those the resident process keeps: a pipe of whoever started grdump must not stay open for as
+// long as the handler lives.
+void close_inherited_descriptors(std::initializer_list<int> keep) {
+  std::vector<int> kept(keep);
+  std::sort(kept.begin(), kept.end());
+  unsigned first = 3;
+  for (int fd : kept) {
+    if (fd < 3) continue;
+    if (static_cast<unsigned>(fd) > first) ::close_range(first, static_cast<unsigned>(fd) - 1, 0);
+    first = static_cast<unsigned>(fd) + 1;
+  }
+  ::close_range(first, ~0U, 0);
+}
+
 // SIGTERM and SIGINT as a readable descriptor that ends the service; SIGHUP ignored, for the
 // session left behind.
 int stop_signals() {
@@ -48,6 +66,7 @@ int stop_signals() {
 // In the resident process: serves until stopped, then gives the vector back. Never returns.
 [[noreturn]] void serve_resident(std::unique_ptr<HeldVector> vector,
                                  const PlatformSettings& settings, int ready_fd) {
+  close_inherited_descriptors({vector->listen_fd(), ready_fd});
   const int stop_fd = stop_signals();
   if (stop_fd < 0 || !detach_standard_streams()) _exit(1);
   const char ready = kReady;
