@@ -146,7 +146,7 @@ int install(const PlatformSettings& settings, const Rendezvous& rendezvous,
   console.out(kInstalledMessage);
   // The resident process holds the vector now: this process lets go of it without removing
   // the socket.
-  vector.release();
+  vector->hand_over();
   return 0;
 }
 

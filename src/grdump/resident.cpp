@@ -93,7 +93,7 @@ HeldVector::HeldVector(Rendezvous rendezvous, int listen_fd, dev_t device, ino_t
 
 HeldVector::~HeldVector() {
   // The vector is given back only if it is still ours: never remove another handler's socket.
-  if (still_held()) ::unlink(rendezvous_.socket_path.c_str());
+  if (!handed_over_ && still_held()) ::unlink(rendezvous_.socket_path.c_str());
   ::close(listen_fd_);
 }
 

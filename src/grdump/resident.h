@@ -30,12 +30,16 @@ class HeldVector {
   const Rendezvous& rendezvous() const { return rendezvous_; }
   // True while the socket at the rendezvous is still this one.
   bool still_held() const;
+  // For the installing process once the resident one holds the vector: closing this copy
+  // leaves the socket in place.
+  void hand_over() { handed_over_ = true; }
 
  private:
   Rendezvous rendezvous_;
   int listen_fd_;
   dev_t device_;
   ino_t inode_;
+  bool handed_over_ = false;
 };
 
 // Steps 2 and 3 of installing: reads the vector and, when it points into the BIOS, takes it:
