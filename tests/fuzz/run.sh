@@ -7,10 +7,11 @@ build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${FUZZ_SECONDS:-20}
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZENQARO_FUZZ=ON >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzz_number_reader fuzz_reply_splitter fuzz_options_file \
-  fuzz_dialog_replies fuzz_whole_report
-for target in fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies \
-  fuzz_whole_report; do
+targets="fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies fuzz_whole_report
+  fuzz_print_screen_request"
+# shellcheck disable=SC2086
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target $targets
+for target in $targets; do
   binary=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"

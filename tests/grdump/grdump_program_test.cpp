@@ -1,0 +1,188 @@
+// The grdump program as a user meets it: installed, found installed, serving a dump from a
+// client, killed and installed again. Every handler a test starts is stopped by the fixture.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/print_screen.h"
+
+namespace zenqaro {
+namespace {
+
+const std::string kBanner =
+    "\r\nToshiba 1351 Printer Graphics Screen Dump\r\n"
+    "For the IBM-PC and compatible micro-computers.\r\n\n";
+
+struct ProgramRun {
+  int exit_status = -1;
+  std::string out;
+};
+
+// True while the process runs (a zombie no one reaps has ended).
+bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const size_t close_paren = text.rfind(')');
+  if (close_paren == std::string::npos || close_paren + 2 >= text.size()) return false;
+  const char state = text[close_paren + 2];
+  return state != 'Z' && state != 'X';
+}
+
+class GrdumpProgram : public ::testing::Test {
+ protected:
+  GrdumpProgram() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "grdump-e2e-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    rendezvous_ = print_screen_rendezvous_in(folder_, ::geteuid());
+    printer_file_ = folder_ + "/LPT1.PRN";
+    client_settings_.printer = folder_ + "/CLIENT.PRN";  // used only when no handler answers
+  }
+  ~GrdumpProgram() override {
+    stop_every_handler(SIGKILL);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  ProgramRun grdump(const std::vector<std::string>& args = {}) {
+    std::vector<std::string> env_text = {"XDG_RUNTIME_DIR=" + folder_,
+                                         "ZENQARO_PRINTER=" + printer_file_, "PATH=/usr/bin:/bin"};
+    std::vector<char*> env;
+    for (auto& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+    std::string binary = GRDUMP_BINARY;
+    std::vector<std::string> argv_text = {binary};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ProgramRun run;
+    if (rc != 0) {
+      ::close(out[0]);
+      ADD_FAILURE() << "cannot start " << binary;
+      return run;
+    }
+    // Read to the end: the resident process lets go of the pipe when it detaches.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      pollfd readable{out[0], POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+        ADD_FAILURE() << "grdump's output did not end";
+        break;
+      }
+      char buffer[4096];
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      run.out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (auto handler = live_handler_pid(rendezvous_)) started_.push_back(*handler);
+    return run;
+  }
+
+  // Signals every handler this test started and waits until they have ended.
+  void stop_every_handler(int signal) {
+    for (pid_t pid : started_) {
+      if (running(pid)) ::kill(pid, signal);
+    }
+    for (pid_t pid : started_) {
+      for (int i = 0; i < 100 && running(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (running(pid)) {
+        ADD_FAILURE() << "handler " << pid << " did not end; killing it";
+        ::kill(pid, SIGKILL);
+      }
+    }
+    started_.clear();
+  }
+
+  size_t printer_file_size() const {
+    struct stat st {};
+    return ::stat(printer_file_.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  }
+
+  std::string folder_;
+  Rendezvous rendezvous_;
+  std::string printer_file_;
+  PlatformSettings client_settings_;
+  std::vector<pid_t> started_;
+};
+
+TEST_F(GrdumpProgram, InstallsOnceDumpsAndInstallsAgainAfterBeingKilled) {
+  const ProgramRun first = grdump();
+  EXPECT_EQ(first.out, kBanner + "\r\nInstalled.\r\n");
+  EXPECT_EQ(first.exit_status, 0);
+  ASSERT_EQ(started_.size(), 1u);
+
+  const ProgramRun second = grdump();
+  EXPECT_EQ(second.out, kBanner + "\r\nAlready installed\r\n");
+
+  const PrintScreenResult result = raise_print_screen(
+      PrintScreenRequest::for_graphics(kVideoModeTwoColour, 640, 200), client_settings_,
+      rendezvous_);
+  EXPECT_EQ(result.outcome, PrintScreenOutcome::dumped);
+  EXPECT_EQ(printer_file_size(), 174360u);
+  EXPECT_FALSE(std::filesystem::exists(client_settings_.printer));
+
+  // Killed outright, it leaves its socket behind: the next run takes it over.
+  stop_every_handler(SIGKILL);
+  EXPECT_TRUE(std::filesystem::exists(rendezvous_.socket_path));
+  EXPECT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+  EXPECT_EQ(grdump().out, kBanner + "\r\nAlready installed\r\n");
+}
+
+TEST_F(GrdumpProgram, TerminatedCleanlyItRemovesItsSocket) {
+  EXPECT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+  stop_every_handler(SIGTERM);
+  EXPECT_FALSE(std::filesystem::exists(rendezvous_.socket_path));
+  // With no handler, SHIFT-PrtSc prints the text screen in the caller.
+  PrintScreenRequest text;
+  text.set_text_row(1, "MENU");
+  const PrintScreenResult result = raise_print_screen(text, client_settings_, rendezvous_);
+  EXPECT_EQ(result.outcome, PrintScreenOutcome::text_printed);
+  EXPECT_FALSE(result.by_resident_handler);
+  EXPECT_TRUE(std::filesystem::exists(client_settings_.printer));
+  EXPECT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+}
+
+TEST_F(GrdumpProgram, HelpVersionAndArguments) {
+  const ProgramRun help = grdump({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.out.find("Usage: grdump"), std::string::npos);
+  EXPECT_EQ(grdump({"--version"}).out, "grdump 2.02\n");
+  EXPECT_EQ(grdump({"now"}).exit_status, 2);
+  EXPECT_TRUE(started_.empty());
+}
+
+}  // namespace
+}  // namespace zenqaro
