@@ -8,9 +8,9 @@ seconds=${FUZZ_SECONDS:-20}
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZENQARO_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_number_reader fuzz_reply_splitter fuzz_options_file \
-  fuzz_dialog_replies fuzz_whole_report
+  fuzz_dialog_replies fuzz_whole_report fuzz_prnview_stream
 for target in fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies \
-  fuzz_whole_report; do
+  fuzz_whole_report fuzz_prnview_stream; do
   binary=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
