@@ -16,7 +16,9 @@
 //
 // Any other command of the Epson set is skipped by its length. A command that neither printer
 // defines is skipped as the escape byte and its letter, and marked by a small square in the left
-// margin of its line. A stream that ends inside a command ends the page cleanly.
+// margin of its line; so are the commands whose dots an 8-pin head cannot print (24-pin
+// graphics densities, ESC ^, user-defined characters), after skipping their data. A stream that
+// ends inside a command ends the page cleanly.
 #pragma once
 
 #include <cstddef>
@@ -51,8 +53,8 @@ struct StreamNote {
 
 struct RenderSummary {
   int pages = 0;
-  long unknown_commands = 0;      // marked in the margin
-  long unprinted_commands = 0;    // known, skipped, but their dots are not drawn
+  long unknown_commands = 0;      // not defined by either printer; marked in the margin
+  long unprinted_commands = 0;    // known and skipped, dots not drawn; marked in the margin
   bool ended_inside_command = false;
   std::vector<StreamNote> notes;  // the first kMaxNotes of the above
   static constexpr std::size_t kMaxNotes = 64;

@@ -160,3 +160,29 @@ TEST(Notes, AreCountedPastTheirLimit) {
 
 }  // namespace
 }  // namespace zenqaro::prnview
+
+namespace zenqaro::prnview {
+namespace {
+
+TEST(UnprintableCommands, AreSkippedByTheirDataAndMarked) {
+  // 24-pin graphics at 180 per inch: two columns of three bytes; then ESC ^ with one column.
+  const Bytes stream = {27, '*', 39, 2, 0, 'a', 'b', 'c', 'd', 'e', 'f',
+                        27, '^', 0, 1, 0, 'g', 'h', 'H'};
+  RenderSummary summary;
+  const auto pages = render_pages(stream, BitmapFont::load(kDefaultFontPath), &summary);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(summary.unprinted_commands, 2);
+  EXPECT_EQ(summary.unknown_commands, 0);
+  EXPECT_GT(pages[0].count_ink(0, 0, PaperGeometry::kLeftMargin, PaperGeometry::kHeight), 0);
+  const int top = PaperGeometry::kTopMargin;
+  EXPECT_GT(pages[0].count_ink(PaperGeometry::kLeftMargin, top,
+                               PaperGeometry::kLeftMargin + kPicaWidth, top + kTextHeight),
+            0);
+  EXPECT_EQ(pages[0].count_ink(PaperGeometry::kLeftMargin + kPicaWidth, 0, PaperGeometry::kWidth,
+                               PaperGeometry::kHeight),
+            0)
+      << "none of the data bytes was printed as a character";
+}
+
+}  // namespace
+}  // namespace zenqaro::prnview
