@@ -5,7 +5,8 @@
 // until byte 18), with CR, LF, FF, BS, HT, ESC @, the line-spacing commands ESC 0, 1, 2, 3, A
 // and J, and an automatic line end where the next character would pass the paper's 8-inch line.
 // Epson bit images (ESC K 60, ESC L and ESC Y 120, ESC Z 240, ESC * m dots per inch) print 8
-// dots a column, bit 7 on top, the pins 1/72 inch apart. Toshiba 1351 graphics (ESC ; and four
+// dots a column, bit 7 on top, the pins 1/72 inch apart; densities that do not divide 360
+// (240, 80, 144 per inch) get columns of alternating whole-pixel widths. Toshiba 1351 graphics (ESC ; and four
 // digits, then four bytes a column of six dots each, bit 5 on top, 1/180 inch) print 24 dots a
 // column, and its ESC L with two digits sets the line spacing in 48ths of an inch.
 //

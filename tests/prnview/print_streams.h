@@ -113,7 +113,7 @@ inline Bytes pixel_dump_stream(const Screen& screen, bool wide_margin = false) {
     append(out, {13, 10});
   }
   for (int i = 0; i < 8; ++i) append(out, {27, 65, 12, 13, 10});
-  append(out, {7, 27, 64, 13, 10});  // the bell goes to the console; harmless if captured
+  append(out, {27, 64, 13, 10});  // the bell before it sounds on the console, not the printer
   return out;
 }
 
