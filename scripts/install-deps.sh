@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libncurses-dev libpng-dev zlib1g-dev libsdl2-dev console-setup-linux
+  libncurses-dev libpng-dev zlib1g-dev libcairo2-dev libsdl2-dev console-setup-linux
   libgtest-dev libgmock-dev libbenchmark-dev libswe-dev
   clang libclang-rt-14-dev ncurses-base
 )

@@ -1,0 +1,170 @@
+#include "prnview/page_output.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace zenqaro::prnview {
+
+namespace {
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// Creates `path` only when no file of that name exists.
+std::FILE* create_new_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) throw OutputError(path + " already exists; it is left as it is");
+    throw OutputError("cannot create " + path + ": " + std::strerror(errno));
+  }
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw OutputError("cannot create " + path + ": " + std::strerror(errno));
+  }
+  return file;
+}
+
+struct FileWriter {
+  std::FILE* file;
+  bool failed = false;
+};
+
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+  auto* writer = static_cast<FileWriter*>(closure);
+  if (std::fwrite(data, 1, length, writer->file) != length) {
+    writer->failed = true;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A one-bit cairo image of the page: bit set where `set_on_ink` says (ink for a mask, paper
+// for a picture). Cairo packs one-bit pixels into 32-bit words in the machine's byte order: the
+// first pixel in the word's low bit on a little-endian machine, in its high bit on a big-endian.
+SurfacePtr one_bit_image(const PageBitmap& page, bool set_on_ink) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A1, page.width(), page.height()),
+                     cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    throw OutputError("not enough memory for a page image");
+  }
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int y = 0; y < page.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    const bool blank = !page.row_has_ink(y);
+    std::memset(row, set_on_ink ? 0x00 : 0xFF, static_cast<std::size_t>(stride));
+    if (blank) continue;
+    for (int x = 0; x < page.width(); ++x) {
+      const int shift = std::endian::native == std::endian::little ? x % 32 : 31 - x % 32;
+      const std::uint32_t bit = std::uint32_t{1} << shift;
+      if (page.ink(x, y) == set_on_ink) {
+        row[x / 32] |= bit;
+      } else {
+        row[x / 32] &= ~bit;
+      }
+    }
+  }
+  cairo_surface_mark_dirty(surface.get());
+  return surface;
+}
+
+}  // namespace
+
+void write_page_png(const PageBitmap& page, const std::string& path) {
+  SurfacePtr image = one_bit_image(page, false);
+  FileWriter writer{create_new_file(path)};
+  const cairo_status_t status = cairo_surface_write_to_png_stream(image.get(), write_to_file, &writer);
+  const bool closed = std::fclose(writer.file) == 0;
+  if (status != CAIRO_STATUS_SUCCESS || writer.failed || !closed) {
+    ::unlink(path.c_str());
+    throw OutputError("cannot write " + path + ": " +
+                      (writer.failed || !closed ? std::string(std::strerror(errno))
+                                                : cairo_status_to_string(status)));
+  }
+}
+
+struct PdfBookWriter {
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* book = static_cast<PdfBook*>(closure);
+    if (std::fwrite(data, 1, length, book->file_) != length) {
+      book->write_failed_ = true;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+namespace {
+constexpr double kPointsPerInch = 72.0;
+constexpr double kSheetWidthPoints = PaperGeometry::kWidth * kPointsPerInch / PaperGeometry::kDotsPerInch;
+constexpr double kSheetHeightPoints = PaperGeometry::kHeight * kPointsPerInch / PaperGeometry::kDotsPerInch;
+}  // namespace
+
+PdfBook::PdfBook(const std::string& path) : path_(path), file_(create_new_file(path)) {
+  surface_ = cairo_pdf_surface_create_for_stream(PdfBookWriter::write, this, kSheetWidthPoints,
+                                                 kSheetHeightPoints);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    std::fclose(file_);
+    ::unlink(path_.c_str());
+    throw OutputError("cannot start the PDF " + path_);
+  }
+}
+
+PdfBook::~PdfBook() {
+  if (finished_) return;
+  if (surface_) {
+    cairo_surface_finish(surface_);
+    cairo_surface_destroy(surface_);
+  }
+  if (file_) std::fclose(file_);
+  ::unlink(path_.c_str());
+}
+
+void PdfBook::add_page(const PageBitmap& page) {
+  SurfacePtr ink = one_bit_image(page, true);
+  cairo_t* cr = cairo_create(surface_);
+  cairo_scale(cr, kPointsPerInch / PaperGeometry::kDotsPerInch,
+              kPointsPerInch / PaperGeometry::kDotsPerInch);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(ink.get());
+  cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_show_page(cr);
+  const cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  if (status != CAIRO_STATUS_SUCCESS || write_failed_) {
+    throw OutputError("cannot write the PDF " + path_ + ": " +
+                      (write_failed_ ? "the disk refused the data" : cairo_status_to_string(status)));
+  }
+  ++pages_;
+}
+
+void PdfBook::finish() {
+  cairo_surface_finish(surface_);
+  const cairo_status_t status = cairo_surface_status(surface_);
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (status != CAIRO_STATUS_SUCCESS || write_failed_ || !closed) {
+    ::unlink(path_.c_str());
+    finished_ = true;
+    throw OutputError("cannot write the PDF " + path_);
+  }
+  finished_ = true;
+}
+
+}  // namespace zenqaro::prnview
