@@ -10,6 +10,7 @@
 
 #include "program/program.h"
 #include "platform/errors.h"
+#include "platform/print_screen_key.h"
 #include "platform/signal_rescue.h"
 #include "platform/stream_front_end.h"
 #include "platform/terminal_front_end.h"
@@ -70,6 +71,14 @@ int main(int argc, char** argv) {
     front_end = std::make_unique<StreamFrontEnd>(std::cin, &std::cout, settings.screens);
   }
   Keyboard keys(screen, *front_end);
+  // SHIFT-PrtSc (F12 in a terminal): the print-screen service prints what the display shows,
+  // through a resident grdump when one is installed. Like the BIOS's it reports nothing.
+  keys.set_print_screen_handler([&] {
+    try {
+      press_print_screen(screen, front_end->shown_graphics(), settings);
+    } catch (const std::exception&) {
+    }
+  });
   Machine machine{screen, keys, *front_end, *clock, settings};
   try {
     run_program(machine);

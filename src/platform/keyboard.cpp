@@ -5,12 +5,33 @@
 
 namespace zenqaro {
 
-int Keyboard::read_byte() { return front_.wait_byte(screen_); }
+int Keyboard::read_byte() {
+  if (pending_) {
+    const int b = *pending_;
+    pending_.reset();
+    return b;
+  }
+  for (;;) {
+    const int b = front_.wait_byte(screen_);
+    if (b != 0 || !print_screen_) return b;
+    const int second = front_.wait_byte(screen_);
+    if (second != kPrintScreenSecondByte) {
+      pending_ = second;
+      return 0;
+    }
+    print_screen_();
+  }
+}
+
+int Keyboard::second_byte() {
+  if (pending_) return read_byte();
+  return front_.wait_byte(screen_);
+}
 
 std::string Keyboard::read_key() {
   const int b = read_byte();
   std::string key(1, static_cast<char>(b));
-  if (b == 0) key += static_cast<char>(read_byte());
+  if (b == 0) key += static_cast<char>(second_byte());
   return key;
 }
 
@@ -24,7 +45,14 @@ std::optional<std::string> Keyboard::poll_key() {
   const auto b = front_.poll_byte(screen_);
   if (!b) return std::nullopt;
   std::string key(1, static_cast<char>(*b));
-  if (*b == 0) key += static_cast<char>(read_byte());
+  if (*b == 0) {
+    const int second = front_.wait_byte(screen_);
+    if (second == kPrintScreenSecondByte && print_screen_) {
+      print_screen_();
+      return std::nullopt;
+    }
+    key += static_cast<char>(second);
+  }
   return key;
 }
 
@@ -82,7 +110,9 @@ std::string Keyboard::read_typed_line(LineEcho& echo) {
       break;
     }
     if (b == 0) {
-      front_.next_line_byte(screen_);  // an extended key has no place in a typed line
+      // An extended key has no place in a typed line; F12 stands for SHIFT-PrtSc there too.
+      const int second = pending_ ? read_byte() : front_.next_line_byte(screen_);
+      if (second == kPrintScreenSecondByte && print_screen_) print_screen_();
       continue;
     }
     if (b == 8 || b == 127) {

@@ -2,6 +2,7 @@
 // and the console's reply rules for one field and for numbers.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,13 +56,25 @@ class Keyboard {
   // "Redo from start" and the question is asked again.
   double read_number();
 
+  // SHIFT-PrtSc is no key: the PC's print-screen service answers it, and the program never
+  // sees it. Where a terminal cannot deliver SHIFT-PrtSc, F12 (a zero, then 134) stands for it.
+  // Without a handler the key reaches the program as any other extended key.
+  static constexpr int kPrintScreenSecondByte = 134;
+  void set_print_screen_handler(std::function<void()> handler) {
+    print_screen_ = std::move(handler);
+  }
+
   TextScreen& screen() { return screen_; }
   FrontEnd& front_end() { return front_; }
 
  private:
   void redo_from_start();
+  // The second byte of an extended key whose first byte was returned already.
+  int second_byte();
   TextScreen& screen_;
   FrontEnd& front_;
+  std::function<void()> print_screen_;
+  std::optional<int> pending_;
 };
 
 // read_line over a graphics screen (the chartwheel's question): writes "? " at the screen's text

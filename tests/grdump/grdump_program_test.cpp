@@ -175,6 +175,47 @@ TEST_F(GrdumpProgram, TerminatedCleanlyItRemovesItsSocket) {
   EXPECT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
 }
 
+// Zenqaro's wheel on the two-colour screen with the print-screen key (F12, NUL 134 in a headless
+// run): the resident grdump prints the graphics dump; on the menu's text screen the request goes
+// on to the BIOS's text print, which grdump chains to.
+TEST_F(GrdumpProgram, ZenqarosPrintScreenKeyOnTheWheelMakesGrdumpDumpIt) {
+  ASSERT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+  const std::string answers = folder_ + "/answers.txt";
+  std::ofstream(answers, std::ios::binary)
+      << std::string("xWill I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r") +
+             "1JOB?\n" + std::string("\0\x86", 2) + " " + std::string("\0\x86", 2) + "7";
+  std::ofstream(folder_ + "/OPTIONS.FIL").close();
+  std::vector<std::string> env_text = {"XDG_RUNTIME_DIR=" + folder_, "ZENQARO_ADAPTER=cga",
+                                       "ZENQARO_SCREENS=" + folder_,
+                                       "ZENQARO_PRINTER=" + folder_ + "/ZENQARO.PRN",
+                                       "ZENQARO_CLOCK=14:45:00", "PATH=/usr/bin:/bin"};
+  std::vector<char*> env;
+  for (auto& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string binary = ZENQARO_BINARY;
+  char* argv[] = {binary.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, answers.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, env.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  std::ifstream in(printer_file_, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(printed.size(), 174360u);
+  EXPECT_EQ(printed.substr(0, 4), "\x1bL06");
+  EXPECT_EQ(printed.substr(174356, 4), "\x1bL08");
+  // Then the text screen: the menu.
+  EXPECT_NE(printed.find("ZENQARO MENU", 174360), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/ZENQARO.PRN"));
+}
+
 TEST_F(GrdumpProgram, HelpVersionAndArguments) {
   const ProgramRun help = grdump({"--help"});
   EXPECT_EQ(help.exit_status, 0);

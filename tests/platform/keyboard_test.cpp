@@ -154,3 +154,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace zenqaro
+
+namespace zenqaro {
+namespace {
+
+// F12 stands for SHIFT-PrtSc: with a print-screen service it never reaches the program.
+TEST(PlatformPrintScreenKey, F12RaisesThePrintScreenAndTheNextKeyComes) {
+  std::istringstream in(std::string("\0\x86", 2) + std::string("\0;", 2) + "7");
+  TextScreen screen;
+  StreamFrontEnd front(in, nullptr);
+  Keyboard keys(screen, front);
+  int pressed = 0;
+  keys.set_print_screen_handler([&] { ++pressed; });
+  EXPECT_EQ(keys.read_key(), std::string("\0;", 2));
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(keys.read_key_value(), 7);
+}
+
+TEST(PlatformPrintScreenKey, WithoutAServiceF12IsAnExtendedKey) {
+  std::istringstream in(std::string("\0\x86", 2));
+  TextScreen screen;
+  StreamFrontEnd front(in, nullptr);
+  Keyboard keys(screen, front);
+  EXPECT_EQ(keys.read_key(), std::string("\0\x86", 2));
+}
+
+TEST(PlatformPrintScreenKey, InATypedLineF12PrintsAndIsNotTyped) {
+  std::istringstream in(std::string("\0\x86", 2) + "AB\n");
+  TextScreen screen;
+  StreamFrontEnd front(in, nullptr);
+  Keyboard keys(screen, front);
+  int pressed = 0;
+  keys.set_print_screen_handler([&] { ++pressed; });
+  EXPECT_EQ(keys.read_line(), "AB");
+  EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+}  // namespace zenqaro
