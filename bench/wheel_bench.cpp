@@ -32,37 +32,40 @@ ChartState new_york_chart() {
   return chart;
 }
 
-// The glyphs are loaded on the first showing; each iteration then draws a later showing.
-void BM_DrawWheel(benchmark::State& state) {
-  ChartState chart = new_york_chart();
-  chart.adapter_mode = static_cast<double>(state.range(0));
+// A wheel drawn once (the glyphs loaded, the question settled), ready to be drawn again.
+struct DrawnWheel {
+  explicit DrawnWheel(double adapter_mode)
+      : chart(new_york_chart()),
+        front_end(no_keys, nullptr),
+        keys(screen, front_end),
+        g(graphics_mode_of(wheel_screen_for(adapter_mode))) {
+    chart.adapter_mode = adapter_mode;
+    g.load_font();
+    draw_chartwheel(chart, g, glyphs, keys);
+  }
+  ChartState chart;
   std::istringstream no_keys;
   TextScreen screen;
-  StreamFrontEnd front_end(no_keys, nullptr);
-  Keyboard keys(screen, front_end);
+  StreamFrontEnd front_end;
+  Keyboard keys;
   WheelGlyphs glyphs;
-  GraphicsScreen g(graphics_mode_of(wheel_screen_for(chart.adapter_mode)));
-  g.load_font();
-  draw_chartwheel(chart, g, glyphs, keys);
+  GraphicsScreen g;
+};
+
+// Each iteration draws a later showing of the wheel.
+void BM_DrawWheel(benchmark::State& state) {
+  DrawnWheel w(static_cast<double>(state.range(0)));
   for (auto _ : state) {
-    draw_chartwheel(chart, g, glyphs, keys);
-    benchmark::DoNotOptimize(g.pixels().data());
+    draw_chartwheel(w.chart, w.g, w.glyphs, w.keys);
+    benchmark::DoNotOptimize(w.g.pixels().data());
   }
 }
 BENCHMARK(BM_DrawWheel)->Arg(9)->Arg(3)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_WheelPng(benchmark::State& state) {
-  ChartState chart = new_york_chart();
-  chart.adapter_mode = static_cast<double>(state.range(0));
-  std::istringstream no_keys;
-  TextScreen screen;
-  StreamFrontEnd front_end(no_keys, nullptr);
-  Keyboard keys(screen, front_end);
-  WheelGlyphs glyphs;
-  GraphicsScreen g(graphics_mode_of(wheel_screen_for(chart.adapter_mode)));
-  draw_chartwheel(chart, g, glyphs, keys);
+  DrawnWheel w(static_cast<double>(state.range(0)));
   for (auto _ : state) {
-    std::vector<uint8_t> png = encode_screen_png(g);
+    std::vector<uint8_t> png = encode_screen_png(w.g);
     benchmark::DoNotOptimize(png.data());
   }
 }
