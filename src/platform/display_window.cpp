@@ -299,6 +299,8 @@ int GraphicsWindow::width() const {
   return w;
 }
 
+uint32_t GraphicsWindow::id() const { return impl_->window_id; }
+
 int GraphicsWindow::height() const {
   int w = 0, h = 0;
   impl_->sdl.SDL_GetWindowSize(impl_->window, &w, &h);

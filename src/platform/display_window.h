@@ -15,6 +15,7 @@
 // or without) is the print-screen request, reported on its own and never as a key.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -68,9 +69,10 @@ class GraphicsWindow {
   // Takes the window's events that have come: key bytes onto `keys`, the rest returned. A
   // window that needs painting again is painted with the screen last shown.
   WindowEvents take_events(std::deque<int>& keys);
-  // The window's size in pixels (for tests and for the notice).
+  // The window's size in pixels, and its number among the desktop's windows.
   int width() const;
   int height() const;
+  uint32_t id() const;
 
  private:
   struct Impl;
