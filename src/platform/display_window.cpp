@@ -193,7 +193,9 @@ struct GraphicsWindow::Impl {
                                   SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return failed("no window", reason);
     window_id = sdl.SDL_GetWindowID(window);
-    renderer = sdl.SDL_CreateRenderer(window, -1, 0);
+    // The software renderer: a 16-colour picture needs no graphics card, and the window opens
+    // without loading the desktop's GL drivers.
+    renderer = sdl.SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return failed("no renderer for the window", reason);
     sdl.SDL_RenderSetLogicalSize(renderer, screen_width, picture_height_for(screen_width));
     sdl.SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
