@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +22,11 @@ constexpr const char* kWindowTitle = "Zenqaro";
 constexpr int kDesktopShareNumerator = 9, kDesktopShareDenominator = 10;
 
 int picture_height_for(int width) { return width * 3 / 4; }
+
+bool is_invisible_driver(const char* name) {
+  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+         std::strcmp(name, "evdev") == 0;
+}
 
 }  // namespace
 
@@ -42,7 +48,8 @@ class SdlVideo {
   X(SDL_GetWindowSize) X(SDL_RaiseWindow) X(SDL_CreateRenderer) X(SDL_DestroyRenderer)           \
   X(SDL_RenderSetLogicalSize) X(SDL_RenderSetIntegerScale) X(SDL_CreateTexture)                  \
   X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_SetRenderDrawColor) X(SDL_RenderClear)        \
-  X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_StartTextInput)
+  X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_StartTextInput)                   \
+  X(SDL_GetCurrentVideoDriver)
 #define ZENQARO_SDL_POINTER(name) decltype(&::name) name = nullptr;
   ZENQARO_SDL_FUNCTIONS(ZENQARO_SDL_POINTER)
 #undef ZENQARO_SDL_POINTER
@@ -68,6 +75,14 @@ class SdlVideo {
       return false;
     }
     video_started_ = true;
+    // Without a desktop SDL falls back to drivers that show nothing; such a window would hide
+    // the wheel. They serve only when asked for by name (SDL_VIDEODRIVER, as the tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && is_invisible_driver(driver) && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+      reason = std::string("no desktop to show it on (SDL found only its ") + driver + " driver)";
+      return false;
+    }
     return true;
   }
 
