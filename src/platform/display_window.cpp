@@ -289,6 +289,8 @@ WindowEvents GraphicsWindow::take_events(std::deque<int>& keys) {
         const SDL_Keysym k = e.key.keysym;
         if (k.scancode == SDL_SCANCODE_PRINTSCREEN) {
           out.print_screen = true;
+          keys.push_back(0);
+          keys.push_back(kPrintScreenSecondByte);
           break;
         }
         if ((k.mod & KMOD_CTRL) && k.sym == SDLK_c) {

@@ -12,7 +12,8 @@
 // a letter its control byte, F1-F10 as 0 and ';' to 'D' (shifted: 'T' to ']'), F11 and F12 as
 // 0 and 133, 134, the arrows, Home, End, PgUp, PgDn, Ins and Del as 0 and their scan codes.
 // Ctrl-C is CTRL-BREAK. Closing the window counts as a key (Enter). The PrtSc key (with Shift
-// or without) is the print-screen request, reported on its own and never as a key.
+// or without) is the print-screen request: it comes as the key code reserved for it, 0 and 134
+// (which a terminal's F12 also gives), for the keyboard's print-screen service to take.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,14 @@ class GraphicsScreen;
 // What came from the window besides the key bytes.
 struct WindowEvents {
   bool closed = false;        // the user closed the window (its key byte is queued too)
-  bool print_screen = false;  // SHIFT-PrtSc (or PrtSc) was pressed
+  bool print_screen = false;  // SHIFT-PrtSc (or PrtSc) was pressed (its key code is queued too)
   bool ctrl_break = false;    // Ctrl-C in the window
 };
 
 // The close of the window, as the key it counts for.
 constexpr int kWindowClosedKey = 13;
+// The second byte of the key code that stands for SHIFT-PrtSc (after a zero).
+constexpr int kPrintScreenSecondByte = 134;
 
 class SdlVideo;
 

@@ -2,7 +2,6 @@
 // a zero byte followed by a second byte (F1 = 0 then ';'); Enter is 13.
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "platform/text_screen.h"
@@ -34,21 +33,9 @@ class FrontEnd {
   // it is shown. Each call with a screen begins a new showing of it.
   virtual void show_graphics(const GraphicsScreen* screen) { graphics_ = screen; }
   const GraphicsScreen* shown_graphics() const { return graphics_; }
-  // The print-screen request (SHIFT-PrtSc) while a graphics screen is shown, as the PC's
-  // print-screen service would take it: called with the screen shown. Only front ends that can
-  // see that key (the desktop window) make the request; without a service it does nothing.
-  void set_print_screen_service(std::function<void(const GraphicsScreen&)> service) {
-    print_screen_ = std::move(service);
-  }
-  void request_print_screen(const GraphicsScreen& screen) const {
-    if (print_screen_) print_screen_(screen);
-  }
 
  protected:
   const GraphicsScreen* graphics_ = nullptr;
-
- private:
-  std::function<void(const GraphicsScreen&)> print_screen_;
 };
 
 }  // namespace zenqaro

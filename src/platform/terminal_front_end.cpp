@@ -137,8 +137,8 @@ std::string terminal_too_small_message(int columns, int rows) {
 }
 
 struct TerminalFrontEnd::Impl {
-  Impl(std::string screens_folder, LiveDisplaySettings display, PrintScreenService print_screen)
-      : graphics_files(std::move(screens_folder)), live_graphics(display, graphics_files, std::move(print_screen)) {}
+  Impl(std::string screens_folder, LiveDisplaySettings display)
+      : graphics_files(std::move(screens_folder)), live_graphics(display, graphics_files) {}
   SCREEN* terminal = nullptr;
   GraphicsFileShow graphics_files;
   TerminalGraphicsShow live_graphics;
@@ -381,8 +381,7 @@ struct TerminalFrontEnd::Impl {
 };
 
 TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder, LiveDisplaySettings display)
-    : impl_(std::make_unique<Impl>(std::move(screens_folder), display,
-                                   [this](const GraphicsScreen& g) { request_print_screen(g); })) {
+    : impl_(std::make_unique<Impl>(std::move(screens_folder), display)) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("the terminal front end needs a terminal on standard input and output");
   choose_locale();

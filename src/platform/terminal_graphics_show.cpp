@@ -64,9 +64,8 @@ std::string utf8_of_cp437(const std::string& row) {
 
 }  // namespace
 
-TerminalGraphicsShow::TerminalGraphicsShow(LiveDisplaySettings settings, GraphicsFileShow& files,
-                                           PrintScreenService print_screen)
-    : settings_(settings), files_(files), print_screen_(std::move(print_screen)) {}
+TerminalGraphicsShow::TerminalGraphicsShow(LiveDisplaySettings settings, GraphicsFileShow& files)
+    : settings_(settings), files_(files) {}
 
 TerminalGraphicsShow::~TerminalGraphicsShow() {
   window_.reset();
@@ -192,7 +191,6 @@ bool TerminalGraphicsShow::take_window_keys(std::deque<int>& keys) {
   const size_t before = keys.size();
   const WindowEvents events = window_->take_events(keys);
   if (events.ctrl_break) throw ProgramBreak{};
-  if (events.print_screen && print_screen_ && screen_ != nullptr) print_screen_(*screen_);
   if (events.closed) window_.reset();
   return keys.size() > before;
 }

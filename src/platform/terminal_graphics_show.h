@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,8 +27,6 @@ class GraphicsFileShow;
 class GraphicsWindow;
 class WindowSystem;
 
-using PrintScreenService = std::function<void(const GraphicsScreen&)>;
-
 // The longest the terminal's answer is awaited.
 constexpr std::chrono::milliseconds kTerminalQueryTimeOut{300};
 // While a window is open, the terminal's keys are awaited this long between looks at the
@@ -39,7 +36,7 @@ constexpr int kWindowKeyWaitMs = 15;
 class TerminalGraphicsShow {
  public:
   // `files` is the caller's file showing, used for saving when ZENQARO_SCREENS is set.
-  TerminalGraphicsShow(LiveDisplaySettings settings, GraphicsFileShow& files, PrintScreenService print_screen);
+  TerminalGraphicsShow(LiveDisplaySettings settings, GraphicsFileShow& files);
   ~TerminalGraphicsShow();
   TerminalGraphicsShow(const TerminalGraphicsShow&) = delete;
   TerminalGraphicsShow& operator=(const TerminalGraphicsShow&) = delete;
@@ -55,7 +52,7 @@ class TerminalGraphicsShow {
   // window's events must be looked at too.
   int key_wait_ms() const;
   // Takes the window's keys onto `keys` (Ctrl-C in the window throws ProgramBreak; SHIFT-PrtSc
-  // goes to the print-screen service). Returns true when keys came.
+  // comes as the key code reserved for it, 0 and 134). Returns true when keys came.
   bool take_window_keys(std::deque<int>& keys);
   DisplayKind kind() const { return kind_; }
 
@@ -67,7 +64,6 @@ class TerminalGraphicsShow {
 
   LiveDisplaySettings settings_;
   GraphicsFileShow& files_;
-  PrintScreenService print_screen_;
   bool chosen_ = false;
   DisplayKind kind_ = DisplayKind::kFile;
   TerminalGraphics terminal_;

@@ -1,5 +1,6 @@
 // The desktop window under SDL's offscreen driver: keys pushed as SDL events come out as the
-// PC's key bytes, closing the window counts as a key, SHIFT-PrtSc and Ctrl-C come on their own;
+// PC's key bytes, closing the window counts as a key, SHIFT-PrtSc comes as its reserved code,
+// Ctrl-C as CTRL-BREAK;
 // through the terminal front end, a key pressed in the window reaches the Keyboard. Skipped when
 // SDL2 cannot be loaded here.
 #include "platform/display_window.h"
@@ -115,10 +116,10 @@ TEST_F(OffscreenWindow, KeysComeAsThePcsKeyBytes) {
   EXPECT_EQ(keys_after([&] { sdl.key(SDLK_a, SDL_SCANCODE_A); }), (V{})) << "a letter comes as its text";
 }
 
-TEST_F(OffscreenWindow, ClosingCountsAsAKeyAndPrintScreenAndCtrlCComeOnTheirOwn) {
+TEST_F(OffscreenWindow, ClosingCountsAsAKeyPrintScreenComesAsItsReservedCodeAndCtrlCAsBreak) {
   WindowEvents e;
   EXPECT_EQ(keys_after([&] { sdl.key(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, KMOD_LSHIFT); }, &e),
-            std::vector<int>{});
+            (std::vector<int>{0, kPrintScreenSecondByte}));
   EXPECT_TRUE(e.print_screen);
   EXPECT_FALSE(e.closed);
   EXPECT_EQ(keys_after([&] { sdl.key(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL); }, &e), std::vector<int>{});
