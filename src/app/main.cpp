@@ -9,6 +9,7 @@
 #include <string>
 
 #include "program/program.h"
+#include "platform/display_choice.h"
 #include "platform/errors.h"
 #include "platform/print_screen_key.h"
 #include "platform/signal_rescue.h"
@@ -25,13 +26,17 @@ constexpr const char* kUsage =
     "The program takes no arguments; its settings are the file OPTIONS.FIL in the current\n"
     "directory. The stand-in PC is configured by the environment:\n"
     "  ZENQARO_ADAPTER  display adapter: ega (default), hercules, cga, none\n"
-    "                   (graphics screens come with the chartwheel; until then text only)\n"
+    "                   (none: text only)\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
-    "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the current one)\n"
+    "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the current one);\n"
+    "                   when set, every graphics screen shown is saved there too\n"
     "  ZENQARO_FONTS    folder of the console fonts for text over graphics\n"
     "                   (default: /usr/share/consolefonts)\n"
     "  ZENQARO_CLOCK    a fixed time of day HH:MM:SS\n"
+    "  ZENQARO_DISPLAY  how graphics screens are shown: kitty, sixel, window or file\n"
+    "                   (default: inline when the terminal can, else a window on a\n"
+    "                   desktop, else a PNG file in ZENQARO_SCREENS)\n"
     "When standard input is not a terminal the program runs headless: keys come from\n"
     "standard input and every screen is written to standard output as text.\n";
 
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<FrontEnd> front_end;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     try {
-      front_end = std::make_unique<TerminalFrontEnd>(settings.screens);
+      front_end = std::make_unique<TerminalFrontEnd>(settings.screens, live_display_settings(settings));
     } catch (const std::runtime_error& e) {
       std::cerr << "zenqaro: " << e.what() << "\n";
       return 1;

@@ -352,8 +352,20 @@ PlatformSettings PlatformSettings::from_lookup(
                            " is not one of ega, hercules, cga, none; using ega");
   }
   if (auto printer = value("ZENQARO_PRINTER")) s.printer = *printer;
-  if (auto screens = value("ZENQARO_SCREENS")) s.screens = *screens;
+  if (auto screens = value("ZENQARO_SCREENS")) {
+    s.screens = *screens;
+    s.screens_given = true;
+  }
   if (auto fonts = value("ZENQARO_FONTS")) s.fonts = *fonts;
+  if (auto display = value("ZENQARO_DISPLAY")) {
+    const std::string d = lower_case(*display);
+    if (d == "kitty" || d == "sixel" || d == "window" || d == "file")
+      s.display = d;
+    else
+      s.warnings.push_back("ZENQARO_DISPLAY=" + *display +
+                           " is not one of kitty, sixel, window, file; choosing by the terminal and the desktop");
+  }
+  s.desktop = value("DISPLAY").has_value() || value("WAYLAND_DISPLAY").has_value();
   if (auto clock = value("ZENQARO_CLOCK")) {
     if (parse_time_of_day(*clock))
       s.clock = *clock;

@@ -22,6 +22,11 @@ struct PlatformSettings {
   std::string screens = ".";          // ZENQARO_SCREENS: where graphics screens are saved
   std::string fonts = "/usr/share/consolefonts";  // ZENQARO_FONTS: the console fonts' folder
   std::optional<std::string> clock;   // ZENQARO_CLOCK: HH:MM:SS, a fixed time of day
+  bool screens_given = false;         // ZENQARO_SCREENS was set: live displays save files too
+  // ZENQARO_DISPLAY: kitty, sixel, window or file forces how graphics screens are shown;
+  // nothing chooses by what the terminal and the desktop offer.
+  std::optional<std::string> display;
+  bool desktop = false;               // DISPLAY or WAYLAND_DISPLAY is set
   // Settings that were given but not understood (and so left at their defaults), one line
   // each, for the program to tell the user before it starts.
   std::vector<std::string> warnings;

@@ -125,9 +125,17 @@ const std::array<PaletteColour, 16>& standard_palette() {
 }
 
 std::vector<uint8_t> encode_screen_png(const GraphicsScreen& screen) {
+  return encode_indexed_png(screen.pixels(), screen.width(), screen.height(), screen.is_colour());
+}
+
+std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int width, int height, bool colour) {
+  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+    throw IoError(kDeviceIoError, "cannot encode the screen image: its pixels do not fill it");
   std::array<png_color, 16> palette{};
   int colours = 16, bit_depth = 4;
-  if (screen.is_colour()) {
+  std::vector<uint8_t> lit;
+  const uint8_t* rows = pixels.data();
+  if (colour) {
     for (size_t i = 0; i < palette.size(); ++i)
       palette[i] = png_color{standard_palette()[i].red, standard_palette()[i].green, standard_palette()[i].blue};
   } else {
@@ -135,13 +143,16 @@ std::vector<uint8_t> encode_screen_png(const GraphicsScreen& screen) {
     palette[1] = png_color{0xFF, 0xFF, 0xFF};
     colours = 2;
     bit_depth = 1;
+    // A one-bit image takes only 0 and 1.
+    lit.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(width) * height);
+    for (uint8_t& p : lit) p = p != 0 ? 1 : 0;
+    rows = lit.data();
   }
   std::vector<uint8_t> out;
   out.reserve(16384);
   EncodeJob job;
   job.out = &out;
-  if (!encode_indexed(screen.pixels().data(), screen.width(), screen.height(), palette.data(), colours, bit_depth,
-                      &job)) {
+  if (!encode_indexed(rows, width, height, palette.data(), colours, bit_depth, &job)) {
     if (job.out_of_memory) throw IoError(kOutOfMemory, "out of memory while encoding the screen image");
     throw IoError(kDeviceIoError, std::string("cannot encode the screen image: ") +
                                       (job.error[0] ? job.error : "the image library failed"));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ const std::array<PaletteColour, 16>& standard_palette();
 
 // The PNG file's bytes (IoError 57 when the image cannot be encoded, 14 when memory runs out).
 std::vector<uint8_t> encode_screen_png(const GraphicsScreen& screen);
+// The same for any row-major colour numbers: `colour` in the 16-colour palette, else 0 black and
+// every other number white.
+std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int width, int height, bool colour);
 
 // Writes the screen to the first free name wheel-0001.png, wheel-0002.png, ... in the folder,
 // created exclusively so that no existing file is touched, and returns its path (folder, "/",

@@ -23,6 +23,7 @@
 #include "platform/graphics_file_show.h"
 #include "platform/graphics_screen.h"
 #include "platform/signal_rescue.h"
+#include "platform/terminal_graphics_show.h"
 
 namespace zenqaro {
 
@@ -104,9 +105,11 @@ std::string terminal_too_small_message(int columns, int rows) {
 }
 
 struct TerminalFrontEnd::Impl {
-  explicit Impl(std::string screens_folder) : graphics_files(std::move(screens_folder)) {}
+  Impl(std::string screens_folder, LiveDisplaySettings display)
+      : graphics_files(std::move(screens_folder)), live_graphics(display, graphics_files) {}
   SCREEN* terminal = nullptr;
   GraphicsFileShow graphics_files;
+  TerminalGraphicsShow live_graphics;
   bool notice_drawn = false;
   bool suspended = false;
   bool bright_colours = false;  // the terminal has 16 colours of its own
@@ -222,6 +225,11 @@ struct TerminalFrontEnd::Impl {
 
   // The graphics screen's notice on the terminal; while a line is typed, the line below it.
   void draw_graphics_notice(bool typing) {
+    if (live_graphics.draw(*graphics_files.screen(), typing, redraw_all)) {
+      notice_drawn = true;
+      redraw_all = false;
+      return;
+    }
     // A line being typed changes the drawing at every key: it is saved when the line is done.
     const bool saved = !typing && graphics_files.refresh();
     const GraphicsScreen* g = graphics_files.screen();
@@ -240,6 +248,8 @@ struct TerminalFrontEnd::Impl {
       mvaddstr(2, 0, line.c_str());
       move(2, std::min(g->cursor_column(), COLS) - 1);
     } else {
+      if (!live_graphics.fallback_reason().empty())
+        mvaddnstr(1, 0, ("(" + live_graphics.fallback_reason() + ")").c_str(), COLS);
       move(0, std::min(static_cast<int>(notice.size()), COLS - 1));
     }
     refresh();
@@ -280,14 +290,16 @@ struct TerminalFrontEnd::Impl {
   // Reads one terminal key (waiting or not) and queues its PC bytes. Returns false when no key
   // was there.
   bool take_key(bool wait) {
-    timeout(wait ? -1 : 0);
+    if (live_graphics.take_window_keys(pending)) return true;  // keys pressed in the window
+    const int wait_ms = wait ? live_graphics.key_wait_ms() : 0;
+    timeout(wait_ms);
     errno = 0;
     // Bytes, not wide characters: a byte that is not UTF-8 must reach the program too.
     const int key = getch();
     if (key == ERR) {
       // A terminal that has gone away gives nothing but errors: its input has ended, which
       // ends the program as CTRL-BREAK does, instead of spinning here for ever.
-      if (wait && errno != EINTR && ++failed_reads > kFailedReadsBeforeEnd) throw ProgramBreak{};
+      if (wait_ms < 0 && errno != EINTR && ++failed_reads > kFailedReadsBeforeEnd) throw ProgramBreak{};
       return false;
     }
     failed_reads = 0;
@@ -340,8 +352,8 @@ struct TerminalFrontEnd::Impl {
   }
 };
 
-TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder)
-    : impl_(std::make_unique<Impl>(std::move(screens_folder))) {
+TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder, LiveDisplaySettings display)
+    : impl_(std::make_unique<Impl>(std::move(screens_folder), display)) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("the terminal front end needs a terminal on standard input and output");
   choose_locale();
@@ -406,6 +418,7 @@ int TerminalFrontEnd::next_line_byte(const TextScreen& screen) {
 void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
   FrontEnd::show_graphics(screen);
   impl_->graphics_files.start(screen);
+  impl_->live_graphics.start(screen);
   impl_->notice_drawn = false;
   impl_->redraw_all = true;  // the text screen (or the new notice) is drawn afresh
 }

@@ -22,6 +22,8 @@
 //   be saved. While a line is typed over the graphics, the line is echoed below the notice (and
 //   the drawing is saved again at the next wait for a key, not at every key typed). The
 //   text screen is drawn again when the graphics screen is left.
+// - With live displays (TerminalGraphicsShow) the graphics screen is shown inline or in a
+//   window in place of that notice; the file and its notice serve when neither can.
 #pragma once
 
 #include <memory>
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_choice.h"
 #include "platform/front_end.h"
 
 namespace zenqaro {
@@ -37,8 +40,9 @@ class TerminalFrontEnd : public FrontEnd {
  public:
   // Takes over the terminal on standard input and output; throws std::runtime_error when the
   // terminal cannot be used (no terminal, or a TERM the system does not know). Graphics
-  // screens are saved in `screens_folder`.
-  explicit TerminalFrontEnd(std::string screens_folder = ".");
+  // screens are saved in `screens_folder` and shown as `display` chooses.
+  explicit TerminalFrontEnd(std::string screens_folder = ".",
+                            LiveDisplaySettings display = LiveDisplaySettings::file_only());
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;

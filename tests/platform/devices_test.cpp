@@ -229,6 +229,22 @@ TEST(PlatformSettingsTest, ValuesNotUnderstoodAreWarnedAboutAndLeftAtTheirDefaul
   EXPECT_EQ(s.warnings.size(), 2u);
 }
 
+TEST(PlatformSettingsTest, TheDisplayIsForcedByNameAndABadNameIsWarnedAbout) {
+  const auto forced = settings_from({{"ZENQARO_DISPLAY", "Sixel"}, {"WAYLAND_DISPLAY", "wayland-0"}});
+  EXPECT_EQ(forced.display, "sixel");
+  EXPECT_TRUE(forced.desktop);
+  EXPECT_FALSE(forced.screens_given) << "the screens folder left at its default saves only for the file display";
+  EXPECT_TRUE(forced.warnings.empty());
+
+  const auto bad = settings_from({{"ZENQARO_DISPLAY", "vga"}, {"ZENQARO_SCREENS", "/tmp/shots"}});
+  EXPECT_FALSE(bad.display.has_value()) << "a bad name chooses as if nothing were set";
+  EXPECT_FALSE(bad.desktop);
+  EXPECT_TRUE(bad.screens_given);
+  ASSERT_EQ(bad.warnings.size(), 1u);
+  EXPECT_EQ(bad.warnings[0],
+            "ZENQARO_DISPLAY=vga is not one of kitty, sixel, window, file; choosing by the terminal and the desktop");
+}
+
 TEST(PlatformSettingsTest, TimeOfDayMustBeTwoDigitsEach) {
   const auto t = parse_time_of_day("07:05:09");
   ASSERT_TRUE(t);
