@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "The program takes no arguments; its settings are the file OPTIONS.FIL in the current\n"
     "directory. The stand-in PC is configured by the environment:\n"
     "  ZENQARO_ADAPTER  display adapter: ega (default), hercules, cga, none\n"
-    "                   (graphics screens come with the chartwheel; until then text only)\n"
+    "  ZENQARO_DISPLAY  how graphics screens are shown: kitty, sixel, window, file\n"
+    "                   (default: what the terminal or the desktop offers, else file)\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
     "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the current one)\n"
@@ -33,7 +34,10 @@ constexpr const char* kUsage =
     "                   (default: /usr/share/consolefonts)\n"
     "  ZENQARO_CLOCK    a fixed time of day HH:MM:SS\n"
     "When standard input is not a terminal the program runs headless: keys come from\n"
-    "standard input and every screen is written to standard output as text.\n";
+    "standard input and every screen is written to standard output as text.\n"
+    "\n"
+    "Exit status: 0 at the end of the program, 1 when the terminal cannot show it,\n"
+    "2 for an argument that is not understood. See zenqaro(1).\n";
 
 }  // namespace
 
