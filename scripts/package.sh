@@ -8,6 +8,7 @@
 #   ZENQARO_PACKAGE_CONTACT  the package's Maintainer ("Name <address>")
 #   DEBIAN_MIRROR            the mirror for debootstrap (default: the first one apt uses)
 #   NO_CHROOT=1              skip the clean machine; unpack the package with dpkg -x instead
+#   JOBS                     parallel build jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -32,7 +33,7 @@ contact=()
 [ -z "${ZENQARO_PACKAGE_CONTACT:-}" ] || contact=(-DZENQARO_PACKAGE_CONTACT="$ZENQARO_PACKAGE_CONTACT")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DZENQARO_BUILD_TESTS=OFF -DZENQARO_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "${contact[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
 
 echo "== cpack =="
 rm -f "$build"/zenqaro_*.deb
@@ -50,16 +51,17 @@ lintian --fail-on error --display-info --pedantic "$deb" 2>&1 | grep -v '^runnin
 # What a user of the clean machine does after installing: three versions, a chart whose report
 # goes to a disk file and whose wheel is saved, and the report rendered by prnview.
 try_programs() {
-  local run=$1  # a command prefix that runs a command on the clean machine
+  local run=$1     # a command prefix that runs a command on the clean machine
+  local folder=$2  # an empty folder there for the chart's files
   $run zenqaro --version
   $run grdump --version
   $run prnview --version
-  $run sh -c 'cd /tmp && rm -rf tryout && mkdir tryout && cd tryout && touch OPTIONS.FIL &&
+  $run sh -c 'cd "$1" && touch OPTIONS.FIL &&
     printf "xWill I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r" > answers.txt &&
     printf "4report.prn\n1Job?\n 7" >> answers.txt &&
     ZENQARO_CLOCK=14:45:00 zenqaro < answers.txt > screens.txt &&
     grep -q "Chartwheel saved as ./wheel-0002.png" screens.txt &&
-    prnview -o page report.prn >/dev/null && ls -l report.prn wheel-*.png'
+    prnview -o page report.prn >/dev/null && ls -l report.prn wheel-*.png' sh "$folder"
 }
 
 if [ -n "${NO_CHROOT:-}" ]; then
@@ -69,7 +71,8 @@ if [ -n "${NO_CHROOT:-}" ]; then
   for p in zenqaro grdump prnview; do
     ! ldd "$root/usr/bin/$p" | grep "not found"
   done
-  try_programs "env PATH=$root/usr/bin:$PATH ZENQARO_FONTS=/usr/share/consolefonts"
+  mkdir "$root/tryout"
+  try_programs "env PATH=$root/usr/bin:$PATH" "$root/tryout"
   rm -rf "$root"
   exit 0
 fi
@@ -103,8 +106,9 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
   exit 1
 }
 in_root dpkg -s zenqaro | grep -E '^(Status|Version):'
-try_programs in_root
+mkdir "$root/tmp/tryout"
+try_programs in_root /tmp/tryout
 in_root sh -c 'MANWIDTH=80 man -l /usr/share/man/man1/zenqaro.1.gz 2>/dev/null | head -3 || true'
-mkdir -p "$build/tryout"
+rm -rf "$build/tryout" && mkdir "$build/tryout"
 cp "$root"/tmp/tryout/{wheel-*.png,page-*.png,screens.txt} "$build/tryout/"
-echo "The clean machine ran the package; its wheel and first report page: $build/tryout/"
+echo "The clean machine ran the package; the wheel and the report's pages: $build/tryout/"
