@@ -38,7 +38,10 @@ constexpr const char* kUsage =
     "                   (default: inline when the terminal can, else a window on a\n"
     "                   desktop, else a PNG file in ZENQARO_SCREENS)\n"
     "When standard input is not a terminal the program runs headless: keys come from\n"
-    "standard input and every screen is written to standard output as text.\n";
+    "standard input and every screen is written to standard output as text.\n"
+    "\n"
+    "Exit status: 0 at the end of the program, 1 when the terminal cannot show it,\n"
+    "2 for an argument that is not understood. See zenqaro(1).\n";
 
 }  // namespace
 

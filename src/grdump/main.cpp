@@ -24,7 +24,10 @@ constexpr const char* kUsage =
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
     "  XDG_RUNTIME_DIR  folder of the print-screen socket (zenqaro/print-screen in it;\n"
-    "                   else /tmp/zenqaro-UID/print-screen)\n";
+    "                   else /tmp/zenqaro-UID/print-screen)\n"
+    "\n"
+    "Exit status: 0 when installed or already installed, 1 when it cannot be installed,\n"
+    "2 for an argument that is not understood. See grdump(1).\n";
 
 void write_all(int fd, std::string_view text) {
   while (!text.empty()) {

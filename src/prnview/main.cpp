@@ -33,7 +33,10 @@ constexpr const char* kUsage =
     "  --version     show the version\n"
     "\n"
     "Existing files are never overwritten: prnview stops before writing anything when a page\n"
-    "file of the prefix or the PDF already exists.\n";
+    "file of the prefix or the PDF already exists.\n"
+    "\n"
+    "Exit status: 0 when the stream was rendered, 1 when a file cannot be read or written,\n"
+    "2 for arguments that are not understood. See prnview(1).\n";
 
 constexpr std::uintmax_t kMaxStreamSize = 256u << 20;
 
