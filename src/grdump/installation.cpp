@@ -76,7 +76,9 @@ int stop_signals() {
     ResidentHandler handler(std::move(vector), [settings]() -> std::unique_ptr<PrinterBios> {
       return std::make_unique<PrinterPort>(settings);
     });
-    handler.serve(stop_fd);
+    // A dump stuck in a printer that takes nothing is left behind: the process ends, and the
+    // closing of the printer's pipe tells a spooler command that the print-out is over.
+    if (!handler.serve(stop_fd)) _exit(0);
   }
   vector.reset();
   ::close(stop_fd);

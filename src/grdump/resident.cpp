@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -148,9 +149,9 @@ ResidentHandler::ResidentHandler(std::unique_ptr<HeldVector> vector, PrinterOpen
       open_printer_(std::move(open_printer)),
       connections_(std::make_unique<Connections>()) {}
 
-ResidentHandler::~ResidentHandler() { stop_connections(); }
+ResidentHandler::~ResidentHandler() { stop_connections(-1); }
 
-void ResidentHandler::serve(int stop_fd) {
+bool ResidentHandler::serve(int stop_fd) {
   while (!stopping_.load()) {
     pollfd fds[2] = {{vector_->listen_fd(), POLLIN, 0}, {stop_fd, POLLIN, 0}};
     const int ready = ::poll(fds, 2, kWatchIntervalMs);
@@ -161,7 +162,11 @@ void ResidentHandler::serve(int stop_fd) {
     if (!vector_->still_held()) break;
     if (ready > 0 && (fds[0].revents & POLLIN)) accept_one();
   }
-  stop_connections();
+  if (stop_connections(kStopGraceMs)) return true;
+  // A dump stuck in a printer that takes nothing must not keep the vector: a new grdump can be
+  // installed at once.
+  vector_.reset();
+  return false;
 }
 
 void ResidentHandler::accept_one() {
@@ -238,19 +243,36 @@ void ResidentHandler::reap_finished() {
   }
 }
 
-void ResidentHandler::stop_connections() {
+bool ResidentHandler::stop_connections(int grace_ms) {
   stopping_.store(true);
-  std::list<std::unique_ptr<Connection>> all;
   {
     std::lock_guard<std::mutex> lock(connections_->mutex);
     // Wakes threads that wait for a client's bytes; their dumps stop at the next byte.
     for (auto& c : connections_->list) ::shutdown(c->fd, SHUT_RDWR);
+  }
+  if (grace_ms >= 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(grace_ms);
+    auto all_done = [this] {
+      std::lock_guard<std::mutex> lock(connections_->mutex);
+      for (auto& c : connections_->list)
+        if (!c->done.load()) return false;
+      return true;
+    };
+    while (!all_done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  std::list<std::unique_ptr<Connection>> all;
+  {
+    std::lock_guard<std::mutex> lock(connections_->mutex);
     all.swap(connections_->list);
   }
   for (auto& c : all) {
     c->thread.join();
     ::close(c->fd);
   }
+  return true;
 }
 
 }  // namespace zenqaro::grdump

@@ -61,6 +61,8 @@ class ResidentHandler {
  public:
   static constexpr int kMaxConnections = 16;
   static constexpr int kRequestTimeoutMs = 5000;
+  // How long a stop waits for the dumps in progress to end.
+  static constexpr int kStopGraceMs = 1000;
 
   ResidentHandler(std::unique_ptr<HeldVector> vector, PrinterOpener open_printer);
   ~ResidentHandler();
@@ -68,15 +70,20 @@ class ResidentHandler {
   ResidentHandler& operator=(const ResidentHandler&) = delete;
 
   // Serves until stop_fd becomes readable (a signalfd or a pipe), or the socket is gone.
-  // A dump in progress at the stop is ended at its next byte.
-  void serve(int stop_fd);
+  // A dump in progress at the stop is ended at its next byte. Returns false when a dump is
+  // still in progress kStopGraceMs after the stop, its printer taking no byte (a spooler
+  // command that has stopped reading): the vector has then been given back, and the process
+  // has to end without waiting for that dump (destroying the handler would wait for it).
+  bool serve(int stop_fd);
 
  private:
   struct Connection;
   void accept_one();
   void serve_connection(int fd);
   void reap_finished();
-  void stop_connections();
+  // Ends every connection and waits for its thread: at most grace_ms (false if some are still
+  // running then), or for as long as it takes when grace_ms is negative.
+  bool stop_connections(int grace_ms);
 
   std::unique_ptr<HeldVector> vector_;
   PrinterOpener open_printer_;

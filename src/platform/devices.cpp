@@ -3,9 +3,11 @@
 #include "platform/devices.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -167,6 +169,20 @@ std::string read_messages(int fd) {
 
 // The printer as a pipe to a spooler command run by /bin/sh. A command that has gone away
 // (EPIPE) or that ends with a failure status is the printer's fault.
+// Waits until the printer command has taken every byte written into its pipe; false when it
+// closed its input (or ended) with bytes still unread there, so that the print-out was cut even
+// though every write went through. A command that reads on, however slowly, is waited for.
+bool pipe_read_to_the_end(int fd) {
+  for (;;) {
+    int unread = 0;
+    if (::ioctl(fd, FIONREAD, &unread) != 0 || unread == 0) return true;
+    pollfd p{fd, 0, 0};  // a write end reports POLLERR once nobody reads the pipe
+    const int ready = ::poll(&p, 1, 20);
+    if (ready < 0 && errno != EINTR) return true;
+    if (ready > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) return false;
+  }
+}
+
 class PrinterPipeSink : public PrinterSink {
  public:
   PrinterPipeSink(int fd, pid_t pid, int messages_fd)
@@ -188,13 +204,14 @@ class PrinterPipeSink : public PrinterSink {
   }
   void close() override {
     if (pid_ < 0) return;
+    const bool read_to_the_end = fd_ < 0 || pipe_read_to_the_end(fd_);
     close_quietly(fd_);
     fd_ = -1;
     const int status = wait_for_child(pid_);
     pid_ = -1;
     break_key_.reset();
     if (messages_fd_ >= 0) messages_ = read_messages(messages_fd_);
-    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!read_to_the_end || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       throw IoError(kPrinterFault, kPrinterMessage);
   }
   std::string command_messages() const override { return messages_; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -243,6 +245,166 @@ TEST_F(Faults, TypedLettersReachTheFileAsTheirPcBytes) {
               std::string("4report.txt\n") + "7");
   const std::string report = read_file("report.txt");
   EXPECT_NE(report.find("Wird J\x94rg kommen ??"), std::string::npos);
+}
+
+// The texts of a run's screens from `first` on: each of `then` must follow the one before.
+::testing::AssertionResult shown_in_order(const std::string& screens, const std::vector<std::string>& texts) {
+  size_t at = 0;
+  for (const std::string& text : texts) {
+    const size_t found = screens.find(text, at);
+    if (found == std::string::npos)
+      return ::testing::AssertionFailure() << "\"" << text << "\" does not follow; the screens:\n" << screens;
+    at = found + text.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Runs the program in a child process, as the user nobody when this test runs as root (root may
+// write anywhere), and gives back every row its screen showed (the scrolled ones first), then
+// the screens of the headless run at each wait for a key.
+std::string transcript_as_a_user(const std::string& answers) {
+  int rows[2];
+  if (pipe(rows) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid < 0) return "no fork";
+  if (pid == 0) {
+    close(rows[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const auto s = run_session(answers);
+    std::string text;
+    for (const std::string& row : s.screen.scrolled_rows()) text += row + "\n";
+    for (int r = 1; r <= TextScreen::kRows; ++r) text += s.screen.row_text(r) + "\n";
+    text += s.screens;
+    const bool sent = write(rows[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    _exit(sent ? 0 : 4);
+  }
+  close(rows[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(rows[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(rows[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "\n(the child ended with status " + std::to_string(status) + ")";
+  return text;
+}
+
+// A folder the user may not write in: the space test is refused as write-protected (and each
+// of its lines after it as a bad file channel), the menu comes back, nothing appears there.
+TEST_F(Faults, AReadOnlyFolderIsWriteProtectedAndTheMenuComesBack) {
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms(0755));
+  std::filesystem::create_directory("locked");
+  std::filesystem::permissions("locked", std::filesystem::perms(0555));
+  const std::string shown = transcript_as_a_user("x" + kChart + "4locked/report.txt\nk" + "7");
+  std::filesystem::permissions("locked", std::filesystem::perms(0755));
+  EXPECT_TRUE(shown_in_order(shown, {"Input the name of your file: ? locked/report.txt",
+                                     "** ERROR - Disk is probably WRITE protected", "Try again.",
+                                     "** ERROR - Bad file name", "Try again.",
+                                     "Hit any key when ready to continue.", "7. Exit Zenqaro."}));
+  EXPECT_TRUE(std::filesystem::is_empty("locked"));
+}
+
+// Starts the program stopped at its first instruction, on `answers`, and steps it in short
+// slices until `moment` holds; then runs `act` with the program still stopped and lets it run
+// to its end. Returns false when the program ended before the moment came.
+bool act_at_the_moment(const std::string& answers, const std::function<bool()>& moment,
+                       const std::function<void(pid_t)>& act, int* exit_status) {
+  write_file("answers.txt", answers);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    const int in = open("answers.txt", O_RDONLY), out = open("screens.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    kill(getpid(), SIGSTOP);
+    execl(kBinary.c_str(), kBinary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, WUNTRACED);
+  bool caught = false;
+  for (;;) {
+    kill(pid, SIGCONT);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    kill(pid, SIGSTOP);
+    if (waitpid(pid, &status, WUNTRACED) == pid && !WIFSTOPPED(status)) break;
+    if (!caught && moment()) {
+      caught = true;
+      act(pid);
+      kill(pid, SIGCONT);
+      waitpid(pid, &status, 0);
+      break;
+    }
+  }
+  *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return caught;
+}
+
+// The user's own file of the typed name appears while the report is being written (after the
+// space test): the final rename refuses it, the user's file stays as it was, the report is not
+// left behind under any name, and the menu comes back.
+TEST_F(Faults, AReportNameThatAppearsBeforeTheRenameIsNeverOverwritten) {
+  bool caught = false;
+  for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+    std::filesystem::remove("report.txt");
+    int status = -1;
+    caught = act_at_the_moment(
+        "x" + kChart + "4report.txt\nk" + "7",
+        [] {
+          struct stat st {};
+          return stat("AGE00000.000", &st) == 0 && st.st_size >= 3 &&
+                 read_file("AGE00000.000").substr(0, 3) == "\x12\x1bM";
+        },
+        [](pid_t) { write_file("report.txt", "the user's own report"); }, &status);
+    if (!caught) continue;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file("report.txt"), "the user's own report");
+    EXPECT_EQ(new_files(), (std::vector<std::string>{"report.txt"}));
+    EXPECT_TRUE(shown_in_order(read_file("screens.txt"),
+                               {"** ERROR - File already exists", "Try again.",
+                                "Hit any key when ready to continue.", "7. Exit Zenqaro."}));
+  }
+  EXPECT_TRUE(caught) << "the report was never caught before its rename";
+}
+
+// LPT1 is a named pipe whose reader goes away after 3000 bytes, in the middle of the report
+// (the pipe holds one page, so the report cannot all fit in it): the printer is reported off
+// and the menu comes back.
+TEST_F(Faults, APrinterThatGoesAwayInTheMiddleOfTheReportIsReported) {
+  ASSERT_EQ(mkfifo("lpt1", 0600), 0);
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    const int fd = open("lpt1", O_RDONLY | O_NONBLOCK);
+    if (fd < 0 || fcntl(fd, F_SETPIPE_SZ, 4096) < 0) _exit(1);
+    size_t taken = 0;
+    char buffer[512];
+    while (taken < 3000) {
+      const ssize_t n = read(fd, buffer, std::min(sizeof buffer, 3000 - taken));
+      if (n > 0) {
+        taken += static_cast<size_t>(n);
+      } else {
+        usleep(10000);  // no writer yet, or nothing written yet
+      }
+    }
+    _exit(0);
+  }
+  EXPECT_EQ(run_binary("x" + kChart + "3k" + "7", "ZENQARO_PRINTER=lpt1"), 0);
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader did not take its 3000 bytes";
+  EXPECT_TRUE(shown_in_order(read_file("screens.txt"),
+                             {"** ERROR - Printer not turned on", "Try again.",
+                              "Hit any key when ready to continue.", "7. Exit Zenqaro."}));
+}
+
+// A printer command that stops reading in the middle of the report and ends well: the report
+// fitted its pipe, so every write went through, yet the print-out was cut.
+TEST_F(Faults, APrinterCommandThatEndsInTheMiddleOfTheReportIsReported) {
+  EXPECT_EQ(run_binary("x" + kChart + "3k" + "7", "ZENQARO_PRINTER='|sleep 0.3; head -c 2000 > /dev/null'"), 0);
+  EXPECT_TRUE(shown_in_order(read_file("screens.txt"),
+                             {"** ERROR - Printer not turned on", "Try again.",
+                              "Hit any key when ready to continue.", "7. Exit Zenqaro."}));
 }
 
 }  // namespace

@@ -196,5 +196,33 @@ TEST_F(WholeProgram, TheProgramRunsHeadlessWhenInputIsNotATerminal) {
   EXPECT_NE(std::system((std::string(ZENQARO_BINARY) + " extra 2> /dev/null").c_str()), 0);
 }
 
+// The program itself through every menu item in one run: the wheel (printed with F1), the
+// screen report, the printer, a disk file, the shell, a new chart, and the way out. Under the
+// sanitizers the run also ends with the leak check of the whole program: a leak makes its
+// exit status fail.
+TEST_F(WholeProgram, OneRunThroughEveryMenuItemEndsCleanly) {
+  write_file("OPTIONS.FIL", options_file(1));
+  const std::string keys = std::string(20, 'k');  // the screen report's pauses, then beeps
+  write_file("answers.txt", "x" + kNewYorkChart + "1JOB?\n" + std::string("\0;", 2) + " " + "2" +
+                                keys + "3" + "4every.rep\n" + "5" + "6" + "x" + kSydneyChart +
+                                "1CONTRACT?\n 7");
+  const std::string command = "SHELL=/bin/sh ZENQARO_SCREENS=. ZENQARO_CLOCK=14:45:00 " +
+                              std::string(ZENQARO_BINARY) + " < answers.txt > screens.txt 2> errors.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << read_file("errors.txt");
+  EXPECT_EQ(read_file("errors.txt"), "");
+  const std::string screens = read_file("screens.txt");
+  for (const char* shown : {"Chartwheel saved as ./wheel-0001.png", "Type 'EXIT', <RETURN> to go back to Zenqaro.",
+                            "Is the contract safe?", "Input the name of your file: "})
+    EXPECT_NE(screens.find(shown), std::string::npos) << shown;
+  // The printer got the wheel's dump and the report; the file got the report.
+  const std::string printed = read_file("LPT1.PRN");
+  EXPECT_NE(printed.find("In Critical Degrees"), std::string::npos);
+  EXPECT_GT(printed.size(), 80u * 717);
+  EXPECT_EQ(read_file("every.rep").substr(0, 5), "\x12\x1bM\r\n");
+  // The new chart's wheel asks no question (it fits) and is shown once more.
+  EXPECT_TRUE(std::filesystem::exists("wheel-0003.png"));
+  EXPECT_NE(screens.rfind("7. Exit Zenqaro."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zenqaro

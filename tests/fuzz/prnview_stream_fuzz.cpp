@@ -1,9 +1,12 @@
 // Any byte stream through the printer viewer: no crash, no hang, and pages handed over one at
-// a time, never more of them than the stream has bytes to eject them.
+// a time, never more of them than the stream has bytes to eject them. The memory in use stays
+// bounded by a few pages whatever the stream holds: a page is let go once it is handed over.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+
+#include <sanitizer/allocator_interface.h>
 
 #include "prnview/bitmap_font.h"
 #include "prnview/printer_stream.h"
@@ -23,19 +26,31 @@ const BitmapFont& printer_font() {
   return font;
 }
 
+// The heap a rendering may hold beyond what was in use before it: the page being drawn, the
+// one just handed over, and room for the notes and the decoder's small buffers.
+constexpr std::size_t kPageBytes =
+    static_cast<std::size_t>(PaperGeometry::kWidth) * PaperGeometry::kHeight;
+constexpr std::size_t kMostHeldBytes = 2 * kPageBytes + (4u << 20);
+
+std::size_t heap_in_use() { return __sanitizer_get_current_allocated_bytes(); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::size_t pages = 0;
+  printer_font();
+  const std::size_t before = heap_in_use();
   const RenderSummary summary =
       render_printer_stream(std::span<const std::uint8_t>(data, size), printer_font(),
-                            [&pages](PageBitmap&& page) {
+                            [&pages, before](PageBitmap&& page) {
                               if (page.width() != PaperGeometry::kWidth ||
                                   page.height() != PaperGeometry::kHeight) {
                                 std::abort();
                               }
+                              if (heap_in_use() > before + kMostHeldBytes) std::abort();
                               ++pages;
                             });
+  if (heap_in_use() > before + kMostHeldBytes) std::abort();
   if (pages != static_cast<std::size_t>(summary.pages)) std::abort();
   if (pages > size + 1) std::abort();
   if (summary.notes.size() > RenderSummary::kMaxNotes) std::abort();

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +50,7 @@ class GrdumpProgram : public ::testing::Test {
     folder_ = ::mkdtemp(pattern.data());
     rendezvous_ = print_screen_rendezvous_in(folder_, ::geteuid());
     printer_file_ = folder_ + "/LPT1.PRN";
+    printer_target_ = printer_file_;
     client_settings_.printer = folder_ + "/CLIENT.PRN";  // used only when no handler answers
   }
   ~GrdumpProgram() override {
@@ -59,7 +61,7 @@ class GrdumpProgram : public ::testing::Test {
 
   ProgramRun grdump(const std::vector<std::string>& args = {}) {
     std::vector<std::string> env_text = {"XDG_RUNTIME_DIR=" + folder_,
-                                         "ZENQARO_PRINTER=" + printer_file_, "PATH=/usr/bin:/bin"};
+                                         "ZENQARO_PRINTER=" + printer_target_, "PATH=/usr/bin:/bin"};
     std::vector<char*> env;
     for (auto& e : env_text) env.push_back(e.data());
     env.push_back(nullptr);
@@ -134,6 +136,7 @@ class GrdumpProgram : public ::testing::Test {
   std::string folder_;
   Rendezvous rendezvous_;
   std::string printer_file_;
+  std::string printer_target_;  // the handler's LPT1: the printer file unless a test says
   PlatformSettings client_settings_;
   std::vector<pid_t> started_;
 };
@@ -214,6 +217,69 @@ TEST_F(GrdumpProgram, ZenqarosPrintScreenKeyOnTheWheelMakesGrdumpDumpIt) {
   // Then the text screen: the menu.
   EXPECT_NE(printed.find("ZENQARO MENU", 174360), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/ZENQARO.PRN"));
+}
+
+// The processes a process has started, from every one of its threads.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t child; list >> child;) children.push_back(child);
+  }
+  return children;
+}
+
+// Killed or stopped while a dump waits on a printer command that has stopped reading: the
+// handler ends at once (a stop does not wait for the printer), the client that raised the
+// request is answered or let go and goes on, and nothing of the handler stays running.
+TEST_F(GrdumpProgram, StoppedInTheMiddleOfADumpItEndsAndTheClientGoesOn) {
+  using Clock = std::chrono::steady_clock;
+  // The command takes one byte, then nothing for four seconds; the dump (174 360 bytes) fills
+  // the pipe and waits in the middle.
+  printer_target_ = "|head -c 1 > /dev/null; sleep 4";
+  for (int sig : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGKILL");
+    ASSERT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+    ASSERT_EQ(started_.size(), 1u);
+    const pid_t handler = started_.front();
+
+    std::atomic<bool> answered{false};
+    PrintScreenResult result;
+    std::thread client([&] {
+      result = raise_print_screen(PrintScreenRequest::for_graphics(kVideoModeTwoColour, 640, 200),
+                                  client_settings_, rendezvous_);
+      answered = true;
+    });
+    std::vector<pid_t> command;
+    for (int i = 0; i < 200 && command.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      command = children_of(handler);
+    }
+    ASSERT_FALSE(command.empty()) << "the printer command never started";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(answered.load()) << "the dump was not in progress";
+
+    const auto stopped = Clock::now();
+    ::kill(handler, sig);
+    while (running(handler) && Clock::now() - stopped < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(running(handler));
+    EXPECT_LT(Clock::now() - stopped, std::chrono::milliseconds(2500)) << "the stop waited for the printer";
+    client.join();
+    EXPECT_LT(Clock::now() - stopped, std::chrono::milliseconds(2500)) << "the client waited on";
+    EXPECT_NE(result.outcome, PrintScreenOutcome::dumped);
+    if (sig == SIGTERM) {
+      EXPECT_FALSE(std::filesystem::exists(rendezvous_.socket_path));
+    }
+    started_.clear();
+
+    // The printer command sees its pipe closed and ends by itself.
+    for (pid_t pid : command) {
+      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_FALSE(running(pid)) << "printer command " << pid << " stayed";
+    }
+  }
 }
 
 TEST_F(GrdumpProgram, HelpVersionAndArguments) {

@@ -190,6 +190,20 @@ TEST_F(PlatformDevices, PrinterCommandThatEndsOrFailsIsNotTurnedOn) {
   EXPECT_EQ(code_of([&] { failing->close(); }), 25);
 }
 
+// A command that stops reading and ends well, leaving part of the print-out in its pipe, has
+// cut the print-out: the bytes fitted the pipe, so only the close can tell.
+TEST_F(PlatformDevices, PrinterCommandThatLeavesBytesUnreadIsNotTurnedOn) {
+  auto cut = open_printer(printer_at("|sleep 0.2; head -c 100 > /dev/null"));
+  cut->write(std::string(8000, 'x'));
+  EXPECT_EQ(code_of([&] { cut->close(); }), 25);
+  // A slow command that reads everything is waited for, and is no fault.
+  const std::string out = path("slow.out");
+  auto slow = open_printer(printer_at("|sleep 0.2; cat > '" + out + "'"));
+  slow->write(std::string(8000, 'y'));
+  slow->close();
+  EXPECT_EQ(read(out), std::string(8000, 'y'));
+}
+
 TEST(PlatformSettingsTest, DefaultsWhenNothingIsSet) {
   const auto s = PlatformSettings::from_lookup([](const char*) { return std::optional<std::string>(); });
   EXPECT_EQ(s.adapter, "ega");
