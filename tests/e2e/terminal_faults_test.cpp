@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/machine_fixture.h"
+#include "support/pseudo_terminal.h"
 
 namespace zenqaro {
 namespace {
@@ -23,95 +24,20 @@ namespace {
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
-using Clock = std::chrono::steady_clock;
 
-// The program started on a new 80x25 pseudo-terminal in the current folder. The child waits for
-// a line in the terminal's ordinary mode before it starts the program, so that the settings can
-// be read before the program takes the terminal over.
-class ZenqaroOnTerminal {
+// The program on a new pseudo-terminal in the current folder, started at once.
+class ZenqaroOnTerminal : public testing::ChildOnTerminal {
  public:
-  ZenqaroOnTerminal() {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("ZENQARO_CLOCK", "14:45:00", 1);
-      setenv("ZENQARO_SCREENS", ".", 1);
-      unsetenv("DISPLAY");  // the wheel is saved as a picture, never shown in a window
-      unsetenv("WAYLAND_DISPLAY");
-      char line[8];
-      if (read(STDIN_FILENO, line, sizeof line) <= 0) _exit(97);
-      execl(ZENQARO_BINARY, ZENQARO_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid_ > 0) {
-      tcgetattr(master_, &before_);
-      type("go\n");
-    }
+  ZenqaroOnTerminal()
+      : ChildOnTerminal([] {
+          setenv("ZENQARO_CLOCK", "14:45:00", 1);
+          setenv("ZENQARO_SCREENS", ".", 1);
+          unsetenv("DISPLAY");  // the wheel is saved as a picture, never shown in a window
+          unsetenv("WAYLAND_DISPLAY");
+          execl(ZENQARO_BINARY, ZENQARO_BINARY, static_cast<char*>(nullptr));
+        }) {
+    if (started()) go();
   }
-  ~ZenqaroOnTerminal() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  bool started() const { return pid_ > 0; }
-  void type(const std::string& keys) {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
-  void send(int sig) { kill(pid_, sig); }
-  // Reads the terminal until `text` has appeared since the last call; false after ten seconds.
-  bool wait_for(const std::string& text) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (output_.find(text, seen_) == std::string::npos) {
-      if (Clock::now() > deadline) return false;
-      read_some(50);
-    }
-    seen_ = output_.find(text, seen_) + text.size();
-    return true;
-  }
-  // The exit code, or minus the signal that ended it; 1000 when it still runs after `limit`.
-  int wait_end(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        while (read_some(0)) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-      }
-      if (Clock::now() > deadline) return 1000;
-      read_some(10);
-    }
-  }
-  bool settings_as_before() const {
-    termios now{};
-    return tcgetattr(master_, &now) == 0 && before_.c_iflag == now.c_iflag &&
-           before_.c_oflag == now.c_oflag && before_.c_cflag == now.c_cflag &&
-           before_.c_lflag == now.c_lflag && std::memcmp(before_.c_cc, now.c_cc, sizeof now.c_cc) == 0;
-  }
-  const std::string& output() const { return output_; }
-
- private:
-  bool read_some(int wait_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, wait_ms) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    output_.append(buf, static_cast<size_t>(n));
-    return true;
-  }
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  termios before_{};
-  std::string output_;
-  size_t seen_ = 0;
 };
 
 // A PNG file that was written to its end: the signature first, the IEND chunk last.

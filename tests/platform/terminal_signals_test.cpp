@@ -18,6 +18,7 @@
 #include "platform/devices.h"
 #include "platform/errors.h"
 #include "platform/terminal_front_end.h"
+#include "support/pseudo_terminal.h"
 
 namespace zenqaro {
 namespace {
@@ -25,97 +26,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kBreakExit = 99;
 
-bool same_settings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// A child on a new pseudo-terminal that waits for "go" in the terminal's ordinary line mode,
-// so that the test can read the settings before the program takes the terminal over, and then
-// runs `body` with a terminal front end.
-class ProgramOnTerminal {
+// A child on a new pseudo-terminal that runs `body` with a terminal front end once "go" has
+// been typed; it ends with 0, kBreakExit for CTRL-BREAK, or 98 for any other exception.
+class ProgramOnTerminal : public testing::ChildOnTerminal {
  public:
-  explicit ProgramOnTerminal(const std::function<void(TerminalFrontEnd&, TextScreen&)>& body) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      char line[8];
-      if (read(STDIN_FILENO, line, sizeof line) <= 0) _exit(97);
-      int code = 0;
-      try {
-        TextScreen screen;
-        TerminalFrontEnd front_end;
-        body(front_end, screen);
-      } catch (const ProgramBreak&) {
-        code = kBreakExit;
-      } catch (...) {
-        code = 98;
-      }
-      _exit(code);
-    }
-    if (pid_ > 0) tcgetattr(master_, &before_);
-  }
-  ~ProgramOnTerminal() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  bool started() const { return pid_ > 0; }
-  void go() { type("go\n"); }
-  void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-  void send(int sig) { kill(pid_, sig); }
-
-  // Reads the terminal until `text` has appeared; false after a few seconds.
-  bool wait_for(const std::string& text) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (output_.find(text) == std::string::npos) {
-      if (Clock::now() > deadline || !read_some(100)) {
-        if (Clock::now() > deadline) return false;
-      }
-    }
-    return true;
-  }
-  // Waits up to `limit` for the end: the exit code, or minus the signal; 1000 if still running.
-  int wait_end(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        while (read_some(0)) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-      }
-      if (Clock::now() > deadline) return 1000;
-      read_some(10);
-    }
-  }
-  bool settings_as_before() const {
-    termios now{};
-    return tcgetattr(master_, &now) == 0 && same_settings(before_, now);
-  }
-  const std::string& output() const { return output_; }
-
- private:
-  bool read_some(int wait_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, wait_ms) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    output_.append(buf, static_cast<size_t>(n));
-    return true;
-  }
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  termios before_{};
-  std::string output_;
+  explicit ProgramOnTerminal(const std::function<void(TerminalFrontEnd&, TextScreen&)>& body)
+      : ChildOnTerminal([&body] {
+          int code = 0;
+          try {
+            TextScreen screen;
+            TerminalFrontEnd front_end;
+            body(front_end, screen);
+          } catch (const ProgramBreak&) {
+            code = kBreakExit;
+          } catch (...) {
+            code = 98;
+          }
+          _exit(code);
+        }) {}
 };
 
 void wait_for_a_key(TerminalFrontEnd& front_end, TextScreen& screen) {
