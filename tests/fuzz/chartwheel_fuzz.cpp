@@ -12,21 +12,14 @@
 #include <sstream>
 #include <string>
 
-#include "control/options.h"
-#include "entry/chart_entry.h"
-#include "ephemeris/chart_steps.h"
-#include "platform/errors.h"
+#include "fuzzed_chart.h"
 #include "platform/graphics_screen.h"
-#include "platform/stream_front_end.h"
 #include "wheel/chartwheel.h"
 #include "wheel/wheel_layout.h"
 
 namespace {
 
 using namespace zenqaro;
-
-// A full set of dialog replies, for the fields the fuzzer's replies leave unanswered.
-const char kChart[] = "Q\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
 
 bool shows_no_number(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -57,40 +50,13 @@ void draw_on(ChartState& chart, Keyboard& keys, double adapter_mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const size_t split = input.find('|');
-  const std::string options = input.substr(0, split);
-  const std::string replies = split == std::string::npos ? kChart : input.substr(split + 1);
-
-  char path[] = "/tmp/zenqaro-wheel-fuzz-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return 0;
-  if (!options.empty() &&
-      write(fd, options.data(), options.size()) != static_cast<ssize_t>(options.size()))
-    std::abort();
-  close(fd);
-
-  TextScreen screen;
-  // After the replies: a standard chart for any field still open, a short question for the
-  // wheel's prompt, then keys for any wait.
-  std::istringstream keys_in(replies + std::string(kChart) + "Q\n" + std::string(256, ' '));
-  StreamFrontEnd front_end(keys_in, nullptr);
-  Keyboard keys(screen, front_end);
-  FixedClock clock(TimeOfDay{12, 0, 0});
-  ChartState chart;
-  reset(chart);
+  // After the replies and the standard chart: a short question for the wheel's prompt, then
+  // keys for any wait.
+  fuzzing::FuzzedChart f(data, size, "Q\n" + std::string(256, ' '));
+  if (!f.cast()) return 0;
   try {
-    load_options(chart, screen, keys, path);
-    unlink(path);
-    run_chart_entry(chart, screen, keys, clock);
-    compute_calendar(chart);
-    compute_angles(chart);
-    compute_house_cusps(chart);
-    compute_chart_points(chart);
-    place_points_in_houses(chart);
-    for (const double adapter_mode : {9.0, 3.0, 2.0}) draw_on(chart, keys, adapter_mode);
+    for (const double adapter_mode : {9.0, 3.0, 2.0}) draw_on(f.chart, f.keys, adapter_mode);
   } catch (const ProgramBreak&) {
-    unlink(path);
   }
   return 0;
 }

@@ -10,19 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "control/options.h"
-#include "entry/chart_entry.h"
-#include "ephemeris/chart_steps.h"
-#include "platform/errors.h"
-#include "platform/stream_front_end.h"
+#include "fuzzed_chart.h"
 #include "report/sections.h"
 
 namespace {
 
 using namespace zenqaro;
-
-// A full set of dialog replies, with the fuzzer's bytes standing in for some of them.
-const char kChart[] = "Q\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
 
 bool shows_no_number(const std::string& text) {
   return text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
@@ -57,40 +50,13 @@ void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, b
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const size_t split = input.find('|');
-  const std::string options = input.substr(0, split);
-  const std::string replies = split == std::string::npos ? kChart : input.substr(split + 1);
-
-  char path[] = "/tmp/zenqaro-report-fuzz-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return 0;
-  if (!options.empty() &&
-      write(fd, options.data(), options.size()) != static_cast<ssize_t>(options.size()))
-    std::abort();
-  close(fd);
-
-  TextScreen screen;
-  std::istringstream keys_in(replies + std::string(kChart) + std::string(4096, ' '));
-  StreamFrontEnd front_end(keys_in, nullptr);
-  Keyboard keys(screen, front_end);
-  FixedClock clock(TimeOfDay{12, 0, 0});
-  ChartState chart;
-  reset(chart);
+  fuzzing::FuzzedChart f(data, size, std::string(4096, ' '));
+  if (!f.cast()) return 0;
+  f.chart.question_text = "Q";  // the typed question is printed as it stands, nan or not
   try {
-    load_options(chart, screen, keys, path);
-    unlink(path);
-    run_chart_entry(chart, screen, keys, clock);
-    chart.question_text = "Q";  // the typed question is printed as it stands, nan or not
-    compute_calendar(chart);
-    compute_angles(chart);
-    compute_house_cusps(chart);
-    compute_chart_points(chart);
-    place_points_in_houses(chart);
-    write_whole_report(chart, screen, keys, true);
-    write_whole_report(chart, screen, keys, false);
+    write_whole_report(f.chart, f.screen, f.keys, true);
+    write_whole_report(f.chart, f.screen, f.keys, false);
   } catch (const ProgramBreak&) {
-    unlink(path);
   }
   return 0;
 }
