@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "new_york_chart.h"
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
@@ -139,23 +140,7 @@ void BM_WholeRunWheel(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRunWheel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-ChartState new_york_chart() {
-  std::istringstream in("Job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r");
-  TextScreen screen;
-  StreamFrontEnd front_end(in, nullptr);
-  Keyboard keys(screen, front_end);
-  FixedClock clock(TimeOfDay{14, 45, 0});
-  ChartState chart;
-  reset(chart);
-  set_option_defaults(chart);
-  run_chart_entry(chart, screen, keys, clock);
-  compute_calendar(chart);
-  compute_angles(chart);
-  compute_house_cusps(chart);
-  compute_chart_points(chart);
-  place_points_in_houses(chart);
-  return chart;
-}
+using bench::new_york_chart;
 
 // Menu item 1 in process: the wheel shown through the headless front end, which draws it,
 // saves its PNG and takes the key that goes back to the menu. Argument: adapter_mode (9 the

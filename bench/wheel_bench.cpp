@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "new_york_chart.h"
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
@@ -14,23 +15,7 @@ namespace {
 
 using namespace zenqaro;
 
-ChartState new_york_chart() {
-  std::istringstream in("Job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r");
-  TextScreen screen;
-  StreamFrontEnd front_end(in, nullptr);
-  Keyboard keys(screen, front_end);
-  FixedClock clock(TimeOfDay{14, 45, 0});
-  ChartState chart;
-  reset(chart);
-  set_option_defaults(chart);
-  run_chart_entry(chart, screen, keys, clock);
-  compute_calendar(chart);
-  compute_angles(chart);
-  compute_house_cusps(chart);
-  compute_chart_points(chart);
-  place_points_in_houses(chart);
-  return chart;
-}
+using bench::new_york_chart;
 
 // A wheel drawn once (the glyphs loaded, the question settled), ready to be drawn again.
 struct DrawnWheel {
