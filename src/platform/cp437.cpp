@@ -93,4 +93,22 @@ TypedCharacter cp437_from_utf8(std::string_view bytes) {
   return {cp437_typed_byte(ch), length};
 }
 
+std::string utf8_of_cp437(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes) {
+    const char32_t ch = cp437_glyph(static_cast<unsigned char>(byte));
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace zenqaro

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zenqaro {
@@ -14,6 +15,9 @@ char32_t cp437_glyph(unsigned char byte);
 // The byte of the upper half (128-255) that shows a character typed on a Unicode keyboard;
 // nothing for a character the PC's set does not hold.
 std::optional<unsigned char> cp437_byte(char32_t ch);
+
+// The PC's bytes as the characters the PC screen shows them, in UTF-8 for a terminal.
+std::string utf8_of_cp437(std::string_view bytes);
 
 // The PC byte of a typed character, under one rule for every front end: a character of the
 // PC's set is its byte, any other character is "?".

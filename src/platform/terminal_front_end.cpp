@@ -52,19 +52,6 @@ constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    CO
 constexpr int kCtrlC = 3;
 constexpr int kFailedReadsBeforeEnd = 20;
 
-void append_utf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 // Makes sure wide characters reach the terminal as UTF-8.
 void choose_locale() {
   std::setlocale(LC_ALL, "");
@@ -187,9 +174,7 @@ struct TerminalFrontEnd::Impl {
     for (int r = 1; r <= last; ++r) {
       std::string row = screen.row_text(r);
       row.erase(row.find_last_not_of(' ') + 1);
-      std::string line;
-      for (char ch : row) append_utf8(line, cp437_glyph(static_cast<unsigned char>(ch)));
-      shown_lines.push_back(line);
+      shown_lines.push_back(utf8_of_cp437(row));
     }
   }
 
@@ -243,9 +228,7 @@ struct TerminalFrontEnd::Impl {
     if (typing) {
       std::string row = g->text_row(g->cursor_row());
       row.erase(row.find_last_not_of(' ') + 1);
-      std::string line;
-      for (char ch : row) append_utf8(line, cp437_glyph(static_cast<unsigned char>(ch)));
-      mvaddstr(2, 0, line.c_str());
+      mvaddstr(2, 0, utf8_of_cp437(row).c_str());
       move(2, std::min(g->cursor_column(), COLS) - 1);
     } else {
       if (!live_graphics.fallback_reason().empty())

@@ -43,25 +43,6 @@ std::string cursor_to(int row, int column) {
 
 int rounded_cells(int pixels, int cell) { return std::max(1, (pixels + cell / 2) / cell); }
 
-// The PC's characters of a text row as UTF-8, for the terminal.
-std::string utf8_of_cp437(const std::string& row) {
-  std::string out;
-  for (char byte : row) {
-    const char32_t ch = cp437_glyph(static_cast<unsigned char>(byte));
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 TerminalGraphicsShow::TerminalGraphicsShow(LiveDisplaySettings settings, GraphicsFileShow& files)

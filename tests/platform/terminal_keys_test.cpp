@@ -47,5 +47,11 @@ TEST(PlatformCharacterSet, TypedCharactersOfTheUpperHalfComeBackAsTheirBytes) {
   EXPECT_FALSE(cp437_byte(U'\u20AC'));  // the euro sign is not in the PC's set
 }
 
+// A row of the PC's bytes in UTF-8: one, two and three bytes a character.
+TEST(PlatformCharacterSet, RowsReachTheTerminalAsUtf8) {
+  EXPECT_EQ(utf8_of_cp437("A\x94\xC4"), "A\u00F6\u2500");
+  EXPECT_EQ(utf8_of_cp437(""), "");
+}
+
 }  // namespace
 }  // namespace zenqaro
