@@ -12,6 +12,7 @@
 #include "platform/display_choice.h"
 #include "platform/errors.h"
 #include "platform/print_screen_key.h"
+#include "platform/program_arguments.h"
 #include "platform/signal_rescue.h"
 #include "platform/stream_front_end.h"
 #include "platform/terminal_front_end.h"
@@ -47,18 +48,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   using namespace zenqaro;
-  if (argc > 1) {
-    if (std::strcmp(argv[1], "--help") == 0) {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-      std::cout << "zenqaro 2.02\n";
-      return 0;
-    }
-    std::cerr << "zenqaro: takes no arguments (see zenqaro --help)\n";
-    return 2;
-  }
+  if (const auto status = answer_standard_arguments(argc, argv, "zenqaro", kUsage)) return *status;
 
   // A signal that ends the program still gives the terminal back and removes the disk route's
   // unfinished file, headless too.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "grdump/installation.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -41,18 +42,7 @@ void write_all(int fd, std::string_view text) {
 
 int main(int argc, char** argv) {
   using namespace zenqaro;
-  if (argc > 1) {
-    if (std::strcmp(argv[1], "--help") == 0) {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-      std::cout << "grdump 2.02\n";
-      return 0;
-    }
-    std::cerr << "grdump: takes no arguments (see grdump --help)\n";
-    return 2;
-  }
+  if (const auto status = answer_standard_arguments(argc, argv, "grdump", kUsage)) return *status;
   const PlatformSettings settings = PlatformSettings::from_environment();
   const grdump::InstallConsole console{
       [](std::string_view text) { write_all(STDOUT_FILENO, text); },
