@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/display_kitty.h"
-#include "platform/display_picture.h"
-#include "platform/display_sixel.h"
-#include "platform/graphics_screen.h"
-#include "platform/png_writer.h"
+#include "platform/display/display_kitty.h"
+#include "platform/display/display_picture.h"
+#include "platform/display/display_sixel.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/graphics/png_writer.h"
 
 namespace {
 

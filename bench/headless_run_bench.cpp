@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "new_york_chart.h"
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
-#include "platform/stream_front_end.h"
+#include "new_york_chart.h"
+#include "platform/display/stream_front_end.h"
 #include "wheel/chartwheel.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
 
 namespace zenqaro::bench {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graphics_screen.h"
-#include "platform/png_writer.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/graphics/png_writer.h"
 
 namespace {
 

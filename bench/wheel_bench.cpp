@@ -3,12 +3,12 @@
 
 #include <sstream>
 
-#include "new_york_chart.h"
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
-#include "platform/png_writer.h"
-#include "platform/stream_front_end.h"
+#include "new_york_chart.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/graphics/png_writer.h"
 #include "wheel/chartwheel.h"
 
 namespace {

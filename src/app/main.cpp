@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/devices/signal_rescue.h"
+#include "platform/display/display_choice.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/display/terminal_front_end.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/program_arguments.h"
+#include "platform/print_screen/print_screen_key.h"
 #include "program/program.h"
-#include "platform/display_choice.h"
-#include "platform/errors.h"
-#include "platform/print_screen_key.h"
-#include "platform/program_arguments.h"
-#include "platform/signal_rescue.h"
-#include "platform/stream_front_end.h"
-#include "platform/terminal_front_end.h"
 
 namespace {
 

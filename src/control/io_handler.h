@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "control/chart_state.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 namespace zenqaro {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/devices.h"
-#include "platform/errors.h"
-#include "platform/number_text.h"
+#include "platform/devices/devices.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/number_text.h"
 
 namespace zenqaro {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "control/chart_state.h"
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/text_screen.h"
 
 namespace zenqaro {
 

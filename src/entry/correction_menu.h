@@ -2,7 +2,7 @@
 // accepts the data, and the screen that tells the user the chart is being computed.
 #pragma once
 
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 namespace zenqaro {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "control/basic_math.h"
-#include "platform/number_text.h"
+#include "platform/machine/number_text.h"
 
 namespace zenqaro {
 

@@ -1,7 +1,7 @@
 #include "entry/entry_presets.h"
 
 #include "entry/entry_checks.h"
-#include "platform/number_text.h"
+#include "platform/machine/number_text.h"
 
 namespace zenqaro {
 

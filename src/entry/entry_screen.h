@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices.h"
-#include "platform/text_screen.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/text_screen.h"
 
 namespace zenqaro {
 

@@ -4,9 +4,9 @@
 
 #include "control/chart_state.h"
 #include "entry/greenwich.h"
-#include "platform/devices.h"
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/text_screen.h"
 
 namespace zenqaro {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/print_screen.h"
+#include "platform/print_screen/print_screen.h"
 
 namespace zenqaro::grdump {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "grdump/installation.h"
-#include "platform/program_arguments.h"
+#include "platform/machine/program_arguments.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/print_screen.h"
+#include "platform/print_screen/print_screen.h"
 
 namespace zenqaro::grdump {
 

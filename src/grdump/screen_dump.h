@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/print_screen.h"
+#include "platform/print_screen/print_screen.h"
 
 namespace zenqaro::grdump {
 

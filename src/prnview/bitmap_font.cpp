@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/cp437.h"
+#include "platform/machine/cp437.h"
 
 namespace zenqaro::prnview {
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "control/io_handler.h"
+#include "platform/devices/devices.h"
+#include "platform/devices/signal_rescue.h"
+#include "platform/machine/errors.h"
 #include "program/program.h"
-#include "platform/errors.h"
-#include "platform/signal_rescue.h"
 #include "report/sections.h"
 
 namespace zenqaro {

@@ -3,8 +3,9 @@
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
-#include "platform/display_adapter.h"
-#include "platform/errors.h"
+#include "platform/devices/devices.h"
+#include "platform/graphics/display_adapter.h"
+#include "platform/machine/errors.h"
 #include "wheel/chartwheel.h"
 
 namespace zenqaro {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control/chart_state.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace zenqaro {
 

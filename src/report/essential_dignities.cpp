@@ -3,7 +3,7 @@
 #include <array>
 
 #include "control/basic_math.h"
-#include "platform/number_text.h"
+#include "platform/machine/number_text.h"
 
 namespace zenqaro {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "control/chart_state.h"
-#include "platform/keyboard.h"
-#include "platform/output_channel.h"
-#include "platform/text_screen.h"
+#include "platform/devices/output_channel.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/text_screen.h"
 
 namespace zenqaro {
 

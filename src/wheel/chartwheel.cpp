@@ -5,8 +5,9 @@
 #include <string>
 
 #include "control/basic_math.h"
-#include "platform/errors.h"
-#include "platform/number_text.h"
+#include "platform/graphics/graphics_line.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/number_text.h"
 #include "wheel/printed_wheel.h"
 #include "wheel/wheel_aspects.h"
 #include "wheel/wheel_points.h"

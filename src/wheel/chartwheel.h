@@ -6,8 +6,8 @@
 #include <array>
 
 #include "control/chart_state.h"
-#include "platform/graphics_screen.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/machine/machine.h"
 #include "wheel/glyph_images.h"
 #include "wheel/wheel_layout.h"
 

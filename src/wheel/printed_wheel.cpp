@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/devices.h"
-#include "platform/errors.h"
+#include "platform/devices/devices.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 

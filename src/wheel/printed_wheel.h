@@ -7,8 +7,8 @@
 #include <string>
 
 #include "control/chart_state.h"
-#include "platform/graphics_screen.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/machine/machine.h"
 
 namespace zenqaro {
 

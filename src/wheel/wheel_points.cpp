@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/number_text.h"
+#include "platform/machine/number_text.h"
 
 namespace zenqaro {
 

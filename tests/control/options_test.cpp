@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/number_text.h"
+#include "platform/machine/number_text.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {

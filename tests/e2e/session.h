@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/display/stream_front_end.h"
+#include "platform/machine/errors.h"
 #include "program/program.h"
-#include "platform/errors.h"
-#include "platform/stream_front_end.h"
 
 namespace zenqaro::testing {
 

@@ -9,8 +9,8 @@
 
 #include "control/options.h"
 #include "entry/chart_entry.h"
-#include "platform/errors.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro::entry_testing {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fuzzed_chart.h"
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_screen.h"
 #include "wheel/chartwheel.h"
 #include "wheel/wheel_layout.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "control/options.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zenqaro;

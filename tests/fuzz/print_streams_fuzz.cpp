@@ -12,8 +12,8 @@
 #include "control/chart_state.h"
 #include "control/options.h"
 #include "grdump/screen_dump.h"
-#include "platform/graphics_screen.h"
-#include "platform/print_screen.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/print_screen/print_screen.h"
 #include "wheel/printed_wheel.h"
 
 namespace {

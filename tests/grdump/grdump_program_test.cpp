@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/print_screen.h"
+#include "platform/print_screen/print_screen.h"
 
 namespace zenqaro {
 namespace {

@@ -1,6 +1,7 @@
 // Disk files, the printer, the shell, the clock and the settings of the stand-in PC, on real
 // files in a temporary folder.
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
+#include "platform/machine/clock.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

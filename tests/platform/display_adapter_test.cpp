@@ -1,9 +1,9 @@
 // Which graphics modes each stand-in display adapter accepts.
-#include "platform/display_adapter.h"
+#include "platform/graphics/display_adapter.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

@@ -1,9 +1,9 @@
 // Which display shows a graphics screen, from the settings and the terminal's answer.
-#include "platform/display_choice.h"
+#include "platform/display/display_choice.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 namespace zenqaro {
 namespace {

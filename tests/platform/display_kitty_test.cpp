@@ -1,6 +1,6 @@
 // The kitty graphics stream: the image replaced, the PNG in base64 chunks of at most 4096
 // characters marked m=1 until the last, m=0; the placement's keys on the first chunk only.
-#include "platform/display_kitty.h"
+#include "platform/display/display_kitty.h"
 
 #include <gtest/gtest.h>
 

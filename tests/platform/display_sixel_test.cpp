@@ -1,6 +1,6 @@
 // Pictures for live displays: the 4:3 size, the resampling that keeps thin lines, and the sixel
 // encoding, read back by a small decoder and compared pixel by pixel.
-#include "platform/display_sixel.h"
+#include "platform/display/display_sixel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "graphics_test_support.h"
-#include "platform/display_picture.h"
-#include "platform/graphics_screen.h"
+#include "platform/display/display_picture.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace zenqaro {
 namespace {

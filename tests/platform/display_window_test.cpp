@@ -3,7 +3,7 @@
 // Ctrl-C as CTRL-BREAK;
 // through the terminal front end, a key pressed in the window reaches the Keyboard. Skipped when
 // SDL2 cannot be loaded here.
-#include "platform/display_window.h"
+#include "platform/display/display_window.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -21,10 +21,10 @@
 #include <deque>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/graphics_screen.h"
-#include "platform/keyboard.h"
-#include "platform/terminal_front_end.h"
+#include "platform/display/terminal_front_end.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/keyboard.h"
 
 namespace zenqaro {
 namespace {

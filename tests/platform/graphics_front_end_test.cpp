@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "graphics_test_support.h"
-#include "platform/errors.h"
-#include "platform/graphics_screen.h"
-#include "platform/keyboard.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/graphics/graphics_line.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

@@ -1,5 +1,5 @@
 // The drawing operations of the graphics screens, as the chartwheel uses them.
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics_test_support.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

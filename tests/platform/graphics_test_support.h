@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace zenqaro::graphics_testing {
 

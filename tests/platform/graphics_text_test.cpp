@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "graphics_test_support.h"
-#include "platform/errors.h"
-#include "platform/graphics_screen.h"
-#include "platform/psf_font.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/graphics/psf_font.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

@@ -1,5 +1,5 @@
 // Typed replies and single keys, driven by scripted keys through the headless front end.
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/machine/errors.h"
 #include "support/case_names.h"
 
 namespace zenqaro {

@@ -1,5 +1,5 @@
 // Number text: the reader of typed replies and OPTIONS.FIL, free-form numbers and pictures.
-#include "platform/number_text.h"
+#include "platform/machine/number_text.h"
 
 #include <gtest/gtest.h>
 

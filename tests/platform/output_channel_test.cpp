@@ -1,6 +1,6 @@
 // Channel 1 on the console and on the printer's byte stream: the tab rule, the line width and
 // the line ends.
-#include "platform/output_channel.h"
+#include "platform/devices/output_channel.h"
 
 #include <gtest/gtest.h>
 

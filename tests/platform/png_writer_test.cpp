@@ -1,5 +1,5 @@
 // Graphics screens written as PNG files: the palette, reading them back, and never overwriting.
-#include "platform/png_writer.h"
+#include "platform/graphics/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "graphics_test_support.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

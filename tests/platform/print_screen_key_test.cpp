@@ -1,7 +1,7 @@
 // What SHIFT-PrtSc hands the print-screen service for each screen.
 #include <gtest/gtest.h>
 
-#include "platform/print_screen_key.h"
+#include "platform/print_screen/print_screen_key.h"
 
 namespace zenqaro {
 namespace {

@@ -1,7 +1,7 @@
 // The stand-in PC's print-screen service: the request's wire format and its decoder's refusals,
 // the printer BIOS's status bytes on real targets, the BIOS's text print-screen, and a request
 // raised with no handler at the rendezvous.
-#include "platform/print_screen.h"
+#include "platform/print_screen/print_screen.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

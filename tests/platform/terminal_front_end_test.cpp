@@ -1,6 +1,6 @@
 // The terminal front end on a pseudo-terminal: what it draws, the keys it delivers, CTRL-BREAK,
 // the message for a small terminal, and the terminal given back as it was.
-#include "platform/terminal_front_end.h"
+#include "platform/display/terminal_front_end.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "graphics_test_support.h"
-#include "platform/errors.h"
-#include "platform/graphics_screen.h"
-#include "platform/keyboard.h"
-#include "platform/terminal_front_end.h"
+#include "platform/display/terminal_front_end.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/keyboard.h"
 
 namespace zenqaro {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/terminal_front_end.h"
+#include "platform/display/terminal_front_end.h"
+#include "platform/machine/cp437.h"
 
 namespace zenqaro {
 namespace {

@@ -1,7 +1,7 @@
 // Asking the terminal for its graphics: the replies read from pieces of any size with the keys
 // typed meanwhile kept, and the whole query against a fake terminal on a pseudo-terminal:
 // kitty, sixel, neither, and a terminal that stays silent, which costs the time-out.
-#include "platform/terminal_query.h"
+#include "platform/display/terminal_query.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

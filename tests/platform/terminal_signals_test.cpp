@@ -15,9 +15,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/devices.h"
-#include "platform/errors.h"
-#include "platform/terminal_front_end.h"
+#include "platform/devices/devices.h"
+#include "platform/display/terminal_front_end.h"
+#include "platform/machine/errors.h"
 #include "support/pseudo_terminal.h"
 
 namespace zenqaro {

@@ -1,5 +1,5 @@
 // The 80x25 text screen: wrapping at column 80, the text window that scrolls, form feed, bell.
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/errors.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 namespace {

@@ -9,7 +9,7 @@
 #include "control/chart_state.h"
 #include "control/options.h"
 #include "grdump/screen_dump.h"
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_screen.h"
 #include "print_streams.h"
 #include "wheel/printed_wheel.h"
 

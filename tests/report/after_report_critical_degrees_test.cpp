@@ -3,8 +3,8 @@
 #include <cmath>
 #include <iomanip>
 
-#include "report/critical_degrees.h"
 #include "after_report_fixture.h"
+#include "report/critical_degrees.h"
 
 namespace zenqaro::testing::after_report {
 namespace {

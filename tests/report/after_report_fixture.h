@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
+#include "../support/machine_fixture.h"
 #include "control/chart_state.h"
 #include "report/sections.h"
 #include "report_harness.h"
-#include "../support/machine_fixture.h"
 
 namespace zenqaro::testing::after_report {
 

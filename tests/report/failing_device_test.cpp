@@ -3,7 +3,7 @@
 // included), never as an end of the program.
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "report/sections.h"
 #include "section_1_charts.h"
 

@@ -16,11 +16,11 @@
 
 #include "../support/golden.h"
 #include "control/chart_state.h"
-#include "platform/front_end.h"
-#include "platform/keyboard.h"
-#include "platform/output_channel.h"
-#include "platform/stream_front_end.h"
-#include "platform/text_screen.h"
+#include "platform/devices/output_channel.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/machine/front_end.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/text_screen.h"
 #include "report/report.h"
 
 namespace zenqaro::testing {

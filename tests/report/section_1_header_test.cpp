@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/basic_math.h"
-#include "platform/number_text.h"
+#include "platform/machine/number_text.h"
 #include "report/chart_header.h"
 #include "section_1_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/machine.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/machine/machine.h"
 
 namespace zenqaro::testing {
 

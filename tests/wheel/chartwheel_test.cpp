@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/png_writer.h"
+#include "platform/graphics/png_writer.h"
 #include "support/machine_fixture.h"
 #include "wheel_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "control/chart_state.h"
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_screen.h"
 #include "wheel/glyph_images.h"
 
 namespace zenqaro {

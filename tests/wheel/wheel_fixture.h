@@ -12,9 +12,9 @@
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
-#include "platform/graphics_screen.h"
-#include "platform/psf_font.h"
-#include "platform/stream_front_end.h"
+#include "platform/display/stream_front_end.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/graphics/psf_font.h"
 #include "wheel/chartwheel.h"
 
 namespace zenqaro::testing {

@@ -1,0 +1,110 @@
+#include "platform/devices/signal_rescue.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace zenqaro {
+
+namespace {
+
+// Signal handlers can reach no object, so what they need lives in this one record. Each part
+// is written only while its flag is down, and the flag is raised last.
+struct SignalRescue {
+  termios original{};
+  std::array<char, 512> reset{};
+  size_t reset_length = 0;
+  volatile sig_atomic_t terminal_armed = 0;
+  std::array<char, PATH_MAX + 1> file{};
+  volatile sig_atomic_t file_armed = 0;
+  bool installed = false;
+};
+SignalRescue rescue;
+
+// Every signal whose default action ends the program.
+constexpr std::array<int, 20> kEndingSignals = {
+    SIGTERM, SIGHUP, SIGINT, SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+    SIGIO,   SIGPWR, SIGSYS, SIGSTKFLT, SIGTRAP, SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL};
+
+void write_all(int fd, const char* bytes, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::write(fd, bytes + done, length - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Only async-signal-safe calls.
+void remove_file_now() {
+  if (!rescue.file_armed) return;
+  rescue.file_armed = 0;
+  ::unlink(rescue.file.data());
+}
+
+extern "C" void rescue_and_reraise(int sig) {
+  remove_file_now();
+  rescue_terminal_now();
+  // Installed with SA_RESETHAND: the signal's own action now ends the program once the handler
+  // returns (a crash signal repeats when the faulting instruction runs again).
+  ::raise(sig);
+}
+
+extern "C" void rescue_at_exit() { rescue_terminal_now(); }
+
+}  // namespace
+
+void rescue_terminal_now() {
+  if (!rescue.terminal_armed) return;
+  rescue.terminal_armed = 0;
+  write_all(STDOUT_FILENO, rescue.reset.data(), rescue.reset_length);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &rescue.original);
+}
+
+void install_signal_rescue() {
+  if (rescue.installed) return;
+  rescue.installed = true;
+  std::atexit(rescue_at_exit);
+  for (int sig : kEndingSignals) {
+    struct sigaction previous {};
+    ::sigaction(sig, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = rescue_and_reraise;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(sig, &action, nullptr);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+void arm_terminal_rescue(const termios& original, std::string_view reset_bytes) {
+  rescue.terminal_armed = 0;
+  rescue.original = original;
+  rescue.reset_length = std::min(reset_bytes.size(), rescue.reset.size());
+  std::memcpy(rescue.reset.data(), reset_bytes.data(), rescue.reset_length);
+  rescue.terminal_armed = 1;
+}
+
+void disarm_terminal_rescue() { rescue.terminal_armed = 0; }
+
+void remove_file_on_signal(const std::string& path) {
+  rescue.file_armed = 0;
+  // A longer path cannot name a file the system would have created.
+  if (path.empty() || path.size() >= rescue.file.size()) return;
+  std::memcpy(rescue.file.data(), path.c_str(), path.size() + 1);
+  rescue.file_armed = 1;
+}
+
+void forget_file_to_remove() { rescue.file_armed = 0; }
+
+}  // namespace zenqaro

@@ -1,0 +1,71 @@
+#include "platform/display/stream_front_end.h"
+
+#include "platform/machine/cp437.h"
+#include "platform/machine/errors.h"
+
+namespace zenqaro {
+
+void StreamFrontEnd::show_graphics(const GraphicsScreen* screen) {
+  FrontEnd::show_graphics(screen);
+  graphics_files_.start(screen);
+  if (screen == nullptr) shown_revision_ = ~uint64_t{0};  // the text screen is written again
+}
+
+void StreamFrontEnd::show_graphics_notice() {
+  // With no screen output nothing is shown, so no file is saved either.
+  if (!screens_ || !graphics_files_.refresh()) return;
+  *screens_ << "+" << std::string(TextScreen::kColumns, '-') << "+\n" << graphics_files_.notice() << "\n";
+  screens_->flush();
+}
+
+void StreamFrontEnd::show(const TextScreen& screen) {
+  if (graphics_ != nullptr) {
+    show_graphics_notice();
+    return;
+  }
+  if (!screens_ || screen.revision() == shown_revision_) return;
+  shown_revision_ = screen.revision();
+  *screens_ << "+" << std::string(TextScreen::kColumns, '-') << "+\n" << screen.text();
+  screens_->flush();
+}
+
+int StreamFrontEnd::wait_byte(const TextScreen& screen) {
+  show(screen);
+  return next_line_byte(screen);
+}
+
+int StreamFrontEnd::next_raw_byte() {
+  if (!pending_.empty()) {
+    const int b = pending_.front();
+    pending_.pop_front();
+    return b;
+  }
+  return keys_.get();
+}
+
+int StreamFrontEnd::next_line_byte(const TextScreen&) {
+  const int b = next_raw_byte();
+  if (b == std::char_traits<char>::eof() || b == 3) throw ProgramBreak{};
+  if (after_nul_ || b < 0x80) {
+    after_nul_ = !after_nul_ && b == 0;
+    return b;
+  }
+  // A UTF-8 character: its lead byte and the continuation bytes that follow it.
+  std::string bytes(1, static_cast<char>(b));
+  while (bytes.size() < 4) {
+    const int next = pending_.empty() ? keys_.peek() : pending_.front();
+    if (next == std::char_traits<char>::eof() || next < 0x80 || next > 0xBF) break;
+    bytes += static_cast<char>(next_raw_byte());
+  }
+  const TypedCharacter typed = cp437_from_utf8(bytes);
+  for (size_t i = bytes.size(); i > typed.length; --i)
+    pending_.push_front(static_cast<unsigned char>(bytes[i - 1]));
+  return typed.byte;
+}
+
+std::optional<int> StreamFrontEnd::poll_byte(const TextScreen& screen) {
+  // Scripted keys are always waiting; the end of the input is CTRL-BREAK.
+  return wait_byte(screen);
+}
+
+}  // namespace zenqaro

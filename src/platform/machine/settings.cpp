@@ -1,0 +1,69 @@
+// The stand-in PC's settings from the environment.
+#include "platform/machine/settings.h"
+
+#include <cstdlib>
+
+#include "platform/machine/clock.h"
+
+namespace zenqaro {
+
+namespace {
+
+std::string lower_case(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+PlatformSettings PlatformSettings::from_lookup(
+    const std::function<std::optional<std::string>(const char*)>& lookup) {
+  PlatformSettings s;
+  auto value = [&](const char* name) -> std::optional<std::string> {
+    auto v = lookup(name);
+    if (v && v->empty()) return std::nullopt;  // an empty setting is no setting
+    return v;
+  };
+  if (auto adapter = value("ZENQARO_ADAPTER")) {
+    const std::string a = lower_case(*adapter);
+    if (a == "ega" || a == "hercules" || a == "cga" || a == "none")
+      s.adapter = a;
+    else
+      s.warnings.push_back("ZENQARO_ADAPTER=" + *adapter +
+                           " is not one of ega, hercules, cga, none; using ega");
+  }
+  if (auto printer = value("ZENQARO_PRINTER")) s.printer = *printer;
+  if (auto screens = value("ZENQARO_SCREENS")) {
+    s.screens = *screens;
+    s.screens_given = true;
+  }
+  if (auto fonts = value("ZENQARO_FONTS")) s.fonts = *fonts;
+  if (auto display = value("ZENQARO_DISPLAY")) {
+    const std::string d = lower_case(*display);
+    if (d == "kitty" || d == "sixel" || d == "window" || d == "file")
+      s.display = d;
+    else
+      s.warnings.push_back("ZENQARO_DISPLAY=" + *display +
+                           " is not one of kitty, sixel, window, file; choosing by the terminal and the desktop");
+  }
+  s.desktop = value("DISPLAY").has_value() || value("WAYLAND_DISPLAY").has_value();
+  if (auto clock = value("ZENQARO_CLOCK")) {
+    if (parse_time_of_day(*clock))
+      s.clock = *clock;
+    else
+      s.warnings.push_back("ZENQARO_CLOCK=" + *clock +
+                           " is not a time of day HH:MM:SS; using the system clock");
+  }
+  return s;
+}
+
+PlatformSettings PlatformSettings::from_environment() {
+  return from_lookup([](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+  });
+}
+
+}  // namespace zenqaro

@@ -1,0 +1,34 @@
+// How the stand-in PC is configured, like an emulator: the settings read from the environment
+// (which adapter, where the printer goes, where screens are saved, the fonts, the display, the
+// clock), and the warnings for settings that were not understood.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zenqaro {
+
+struct PlatformSettings {
+  std::string adapter = "ega";        // ZENQARO_ADAPTER: ega, hercules, cga, none
+  std::string printer = "LPT1.PRN";   // ZENQARO_PRINTER: a path, a device, or "|command"
+  std::string screens = ".";          // ZENQARO_SCREENS: where graphics screens are saved
+  std::string fonts = "/usr/share/consolefonts";  // ZENQARO_FONTS: the console fonts' folder
+  std::optional<std::string> clock;   // ZENQARO_CLOCK: HH:MM:SS, a fixed time of day
+  bool screens_given = false;         // ZENQARO_SCREENS was set: live displays save files too
+  // ZENQARO_DISPLAY: kitty, sixel, window or file forces how graphics screens are shown;
+  // nothing chooses by what the terminal and the desktop offer.
+  std::optional<std::string> display;
+  bool desktop = false;               // DISPLAY or WAYLAND_DISPLAY is set
+  // Settings that were given but not understood (and so left at their defaults), one line
+  // each, for the program to tell the user before it starts.
+  std::vector<std::string> warnings;
+  static PlatformSettings from_environment();
+  // The same from any lookup of a variable's value (nothing when it is not set); an empty
+  // value counts as not set.
+  static PlatformSettings from_lookup(
+      const std::function<std::optional<std::string>(const char*)>& lookup);
+};
+
+}  // namespace zenqaro

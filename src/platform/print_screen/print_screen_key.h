@@ -1,0 +1,23 @@
+// SHIFT-PrtSc on the stand-in PC: the request that the print-screen service receives for what
+// the display shows, a text screen or a graphics screen.
+#pragma once
+
+#include "platform/devices/devices.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/machine/text_screen.h"
+#include "platform/print_screen/print_screen.h"
+
+namespace zenqaro {
+
+// The video modes the BIOS reports for the screens: 3 for the text screen, 6 for the 640x200
+// two-colour screen, 16 for the 640x350 one and 7 for the monochrome adapter (whose BIOS knows
+// only its text mode). The request carries the graphics screen's dots and the text written on
+// it, or the text screen's rows.
+PrintScreenRequest print_screen_request_for(const TextScreen& text, const GraphicsScreen* shown);
+
+// Raises the request and waits until it has been answered (grdump's dump, or the BIOS's own
+// print of the text).
+PrintScreenResult press_print_screen(const TextScreen& text, const GraphicsScreen* shown,
+                                     const PlatformSettings& settings);
+
+}  // namespace zenqaro
