@@ -120,13 +120,13 @@ class SpaceTestFile {
       try {
         sink_ = create_new_file(candidate);
       } catch (const IoError& e) {
-        if (e.code() == kFileExists) continue;
+        if (e.code() == ErrorCode::kFileAlreadyExists) continue;
         throw;
       }
       remove_file_on_signal(path_);
       return;
     }
-    throw IoError(kFileExists, "no free name for the space-test file");
+    throw IoError(ErrorCode::kFileAlreadyExists, "no free name for the space-test file");
   }
   ~SpaceTestFile() { remove(); }
   SpaceTestFile(const SpaceTestFile&) = delete;
@@ -150,7 +150,6 @@ class SpaceTestFile {
   }
 
  private:
-  static constexpr int kFileExists = 58;
   std::string path_;
   std::unique_ptr<ByteSink> sink_;
 };
@@ -216,7 +215,7 @@ void run_disk_route(ChartState& chart, Machine& machine) {
   const std::string line = std::string(1000, '@') + "\r\n";
   for (int i = 0; i < 13; ++i) {
     trapped(chart, screen, [&] {
-      if (!test_file || !test_file->sink()) throw IoError(52);
+      if (!test_file || !test_file->sink()) throw IoError(ErrorCode::kBadFileName);
       test_file->sink()->write(line);
     });
   }

@@ -12,11 +12,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "platform/display/stream_front_end.h"
 #include "platform/machine/errors.h"
+#include "support/error_code_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -39,13 +41,14 @@ class PlatformDevices : public ::testing::Test {
   static void write(const std::string& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
   }
-  static int code_of(const std::function<void()>& action) {
+  // The code the action fails with; nothing when it does not fail.
+  static std::optional<ErrorCode> code_of(const std::function<void()>& action) {
     try {
       action();
     } catch (const IoError& e) {
       return e.code();
     }
-    return 0;
+    return std::nullopt;
   }
 
   std::filesystem::path dir_;
@@ -62,22 +65,23 @@ TEST_F(PlatformDevices, CreateFileEmptiesAnExistingFileAndWritesBytesUnchanged) 
 }
 
 TEST_F(PlatformDevices, CreateInAMissingFolderIsFileOrPathNotFound) {
-  const int code = code_of([&] { create_file(path("no/such/dir/AGE00000.000")); });
-  EXPECT_TRUE(code == 53 || code == 76) << code;
-  EXPECT_EQ(code_of([&] { create_file(""); }), 53);
+  const std::optional<ErrorCode> code = code_of([&] { create_file(path("no/such/dir/AGE00000.000")); });
+  EXPECT_TRUE(code == ErrorCode::kFileNotFound || code == ErrorCode::kPathNotFound)
+      << ::testing::PrintToString(code);
+  EXPECT_EQ(code_of([&] { create_file(""); }), ErrorCode::kFileNotFound);
 }
 
 TEST_F(PlatformDevices, CreateOverAFolderOrAPlainFileUsedAsAFolderFails) {
   std::filesystem::create_directory(path("folder"));
-  EXPECT_NE(code_of([&] { create_file(path("folder")); }), 0);
+  EXPECT_NE(code_of([&] { create_file(path("folder")); }), std::nullopt);
   write(path("plain"), "x");
-  EXPECT_EQ(code_of([&] { create_file(path("plain/inside")); }), 76);
+  EXPECT_EQ(code_of([&] { create_file(path("plain/inside")); }), ErrorCode::kPathNotFound);
 }
 
 TEST_F(PlatformDevices, AFullDiskIsDiskFull) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   auto file = create_file("/dev/full");
-  EXPECT_EQ(code_of([&] { file->write(std::string(1000, '@')); }), 61);
+  EXPECT_EQ(code_of([&] { file->write(std::string(1000, '@')); }), ErrorCode::kDiskFull);
 }
 
 TEST_F(PlatformDevices, RenameRefusesAnExistingTargetAndLeavesItUntouched) {
@@ -85,7 +89,7 @@ TEST_F(PlatformDevices, RenameRefusesAnExistingTargetAndLeavesItUntouched) {
   const std::string original = std::string("keep me\r\n\0\xff", 11);
   write(target, original);
   write(path("AGE00000.000"), std::string(13026, '@'));
-  EXPECT_EQ(code_of([&] { rename_no_replace(path("AGE00000.000"), target); }), 58);
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("AGE00000.000"), target); }), ErrorCode::kFileAlreadyExists);
   EXPECT_EQ(read(target), original);
   EXPECT_EQ(read(path("AGE00000.000")).size(), 13026u);
 }
@@ -98,10 +102,11 @@ TEST_F(PlatformDevices, RenameMovesTheFileToAFreeName) {
 }
 
 TEST_F(PlatformDevices, RenameOfAMissingFileOrIntoAMissingFolderIsNotFound) {
-  EXPECT_EQ(code_of([&] { rename_no_replace(path("missing"), path("b")); }), 53);
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("missing"), path("b")); }), ErrorCode::kFileNotFound);
   write(path("a"), "a");
-  const int code = code_of([&] { rename_no_replace(path("a"), path("no/dir/b")); });
-  EXPECT_TRUE(code == 53 || code == 76) << code;
+  const std::optional<ErrorCode> code = code_of([&] { rename_no_replace(path("a"), path("no/dir/b")); });
+  EXPECT_TRUE(code == ErrorCode::kFileNotFound || code == ErrorCode::kPathNotFound)
+      << ::testing::PrintToString(code);
 }
 
 TEST_F(PlatformDevices, LineReaderTakesEveryKindOfLineEnd) {
@@ -131,8 +136,8 @@ TEST_F(PlatformDevices, LineReaderOfAnEmptyFileIsAtItsEnd) {
 }
 
 TEST_F(PlatformDevices, LineReaderOfAMissingFileOrAFolderIsFileNotFound) {
-  EXPECT_EQ(code_of([&] { LineReader reader(path("OPTIONS.FIL")); }), 53);
-  EXPECT_EQ(code_of([&] { LineReader reader(dir_.string()); }), 53);
+  EXPECT_EQ(code_of([&] { LineReader reader(path("OPTIONS.FIL")); }), ErrorCode::kFileNotFound);
+  EXPECT_EQ(code_of([&] { LineReader reader(dir_.string()); }), ErrorCode::kFileNotFound);
 }
 
 PlatformSettings printer_at(const std::string& target) {
@@ -156,7 +161,7 @@ TEST_F(PlatformDevices, PrinterThatCannotBeOpenedIsNotTurnedOn) {
       open_printer(printer_at(target));
       ADD_FAILURE() << "opened " << target;
     } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), 25) << target;
+      EXPECT_EQ(e.code(), ErrorCode::kPrinterNotTurnedOn) << target;
       EXPECT_STREQ(e.what(), "Printer not turned on");
     }
   }
@@ -164,7 +169,7 @@ TEST_F(PlatformDevices, PrinterThatCannotBeOpenedIsNotTurnedOn) {
 
 TEST_F(PlatformDevices, PrinterFifoWithoutAReaderFailsAtOnceInsteadOfHanging) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  EXPECT_EQ(code_of([&] { open_printer(printer_at(path("fifo"))); }), 25);
+  EXPECT_EQ(code_of([&] { open_printer(printer_at(path("fifo"))); }), ErrorCode::kPrinterNotTurnedOn);
 }
 
 TEST_F(PlatformDevices, PrinterPipeHandsTheBytesToTheCommand) {
@@ -180,15 +185,15 @@ TEST_F(PlatformDevices, PrinterCommandThatEndsOrFailsIsNotTurnedOn) {
   {
     auto printer = open_printer(printer_at("|exit 0"));
     // The command has gone: writing into its pipe fails (EPIPE) rather than ending the program.
-    const int code = code_of([&] {
+    const std::optional<ErrorCode> code = code_of([&] {
       for (int i = 0; i < 1000; ++i) printer->write(std::string(4096, 'x'));
       printer->close();
     });
-    EXPECT_EQ(code, 25);
+    EXPECT_EQ(code, ErrorCode::kPrinterNotTurnedOn);
   }
   auto failing = open_printer(printer_at("|cat > /dev/null; exit 3"));
   failing->write("x");
-  EXPECT_EQ(code_of([&] { failing->close(); }), 25);
+  EXPECT_EQ(code_of([&] { failing->close(); }), ErrorCode::kPrinterNotTurnedOn);
 }
 
 // A command that stops reading and ends well, leaving part of the print-out in its pipe, has
@@ -196,7 +201,7 @@ TEST_F(PlatformDevices, PrinterCommandThatEndsOrFailsIsNotTurnedOn) {
 TEST_F(PlatformDevices, PrinterCommandThatLeavesBytesUnreadIsNotTurnedOn) {
   auto cut = open_printer(printer_at("|sleep 0.2; head -c 100 > /dev/null"));
   cut->write(std::string(8000, 'x'));
-  EXPECT_EQ(code_of([&] { cut->close(); }), 25);
+  EXPECT_EQ(code_of([&] { cut->close(); }), ErrorCode::kPrinterNotTurnedOn);
   // A slow command that reads everything is waited for, and is no fault.
   const std::string out = path("slow.out");
   auto slow = open_printer(printer_at("|sleep 0.2; cat > '" + out + "'"));

@@ -68,21 +68,21 @@ TEST(ControlIoHandler, MessageTable) {
   for (int code = 0; code <= 100; ++code) {
     const auto row = std::find_if(table.begin(), table.end(),
                                   [code](const auto& entry) { return entry.first == code; });
-    EXPECT_EQ(io_error_message(code), row == table.end() ? "" : row->second) << "code " << code;
+    EXPECT_EQ(io_error_message(static_cast<ErrorCode>(code)), row == table.end() ? "" : row->second) << "code " << code;
   }
 }
 
 TEST(ControlIoHandler, EmptyLineMessageAndTryAgainInTheCurrentColour) {
   struct Case {
-    int code;
+    ErrorCode code;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {25, {"", "** ERROR - Printer not turned on", "Try again."}},
-      {54, {"", "Try again."}},  // a condition with no line of its own
+      {ErrorCode::kPrinterNotTurnedOn, {"", "** ERROR - Printer not turned on", "Try again."}},
+      {static_cast<ErrorCode>(54), {"", "Try again."}},  // a condition with no line of its own
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(static_cast<int>(c.code));
     TextScreen screen;
     ChartState chart;
     screen.locate(4, 1);

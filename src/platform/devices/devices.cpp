@@ -27,10 +27,6 @@ namespace zenqaro {
 
 namespace {
 
-constexpr int kDiskFull = 61;
-constexpr int kFileNotFound = 53;
-constexpr int kPrinterFault = 25;
-
 const char* const kPrinterMessage = "Printer not turned on";
 
 // The error of the last failed system call, as the message table's code.
@@ -61,13 +57,13 @@ class FileSink : public ByteSink {
   FileSink& operator=(const FileSink&) = delete;
 
   void write(std::string_view bytes) override {
-    if (fd_ < 0) throw IoError(52, "file is closed: " + path_);
+    if (fd_ < 0) throw IoError(ErrorCode::kBadFileName, "file is closed: " + path_);
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw io_error_from_errno(errno, "cannot write " + path_);
       // A regular file takes a whole write unless the disk has run out of room.
-      if (static_cast<size_t>(n) < bytes.size()) throw IoError(kDiskFull, "disk full: " + path_);
+      if (static_cast<size_t>(n) < bytes.size()) throw IoError(ErrorCode::kDiskFull, "disk full: " + path_);
       bytes.remove_prefix(static_cast<size_t>(n));
     }
   }
@@ -89,7 +85,7 @@ void write_to_printer(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw IoError(kPrinterFault, kPrinterMessage);
+    if (n <= 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
@@ -103,14 +99,14 @@ class PrinterFileSink : public PrinterSink {
   PrinterFileSink& operator=(const PrinterFileSink&) = delete;
 
   void write(std::string_view bytes) override {
-    if (fd_ < 0) throw IoError(kPrinterFault, kPrinterMessage);
+    if (fd_ < 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
     write_to_printer(fd_, bytes);
   }
   void close() override {
     if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) throw IoError(kPrinterFault, kPrinterMessage);
+    if (::close(fd) != 0 && errno != EINTR) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
 
  private:
@@ -199,7 +195,7 @@ class PrinterPipeSink : public PrinterSink {
   PrinterPipeSink& operator=(const PrinterPipeSink&) = delete;
 
   void write(std::string_view bytes) override {
-    if (fd_ < 0) throw IoError(kPrinterFault, kPrinterMessage);
+    if (fd_ < 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
     write_to_printer(fd_, bytes);
   }
   void close() override {
@@ -212,7 +208,7 @@ class PrinterPipeSink : public PrinterSink {
     break_key_.reset();
     if (messages_fd_ >= 0) messages_ = read_messages(messages_fd_);
     if (!read_to_the_end || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      throw IoError(kPrinterFault, kPrinterMessage);
+      throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   std::string command_messages() const override { return messages_; }
 
@@ -272,7 +268,7 @@ std::unique_ptr<PrinterSink> open_printer_pipe(const std::string& command) {
   // A printer command that has died must show up as a failed write, not end this program.
   ::signal(SIGPIPE, SIG_IGN);
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(kPrinterFault, kPrinterMessage);
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   // The spooler reads the pipe; its own output must not disturb the console, and what it says
   // on its error output is kept for the user.
   const int messages_fd = open_message_file();
@@ -293,7 +289,7 @@ std::unique_ptr<PrinterSink> open_printer_pipe(const std::string& command) {
   if (rc != 0) {
     ::close(fds[1]);
     close_quietly(messages_fd);
-    throw IoError(kPrinterFault, kPrinterMessage);
+    throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   return std::make_unique<PrinterPipeSink>(fds[1], pid, messages_fd);
 }
@@ -305,16 +301,16 @@ std::unique_ptr<PrinterSink> open_printer_path(const std::string& path) {
   // A device that is not there is a printer that is not there, not a new file among the devices.
   const int create = path.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | create | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) throw IoError(kPrinterFault, kPrinterMessage);
+  if (fd < 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
-    throw IoError(kPrinterFault, kPrinterMessage);
+    throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    throw IoError(kPrinterFault, kPrinterMessage);
+    throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   return std::make_unique<PrinterFileSink>(fd);
 }
@@ -400,7 +396,7 @@ LineReader::LineReader(const std::string& path) : impl_(std::make_unique<Impl>()
     std::fclose(impl_->file);
     impl_->file = nullptr;
   }
-  if (!impl_->file) throw IoError(kFileNotFound, "cannot open " + path);
+  if (!impl_->file) throw IoError(ErrorCode::kFileNotFound, "cannot open " + path);
 }
 
 LineReader::~LineReader() = default;
@@ -435,10 +431,10 @@ std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings) {
   if (!target.empty() && target[0] == '|') {
     const std::string command = target.substr(1);
     if (command.find_first_not_of(' ') == std::string::npos)
-      throw IoError(kPrinterFault, kPrinterMessage);
+      throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
     return open_printer_pipe(command);
   }
-  if (target.empty()) throw IoError(kPrinterFault, kPrinterMessage);
+  if (target.empty()) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   return open_printer_path(target);
 }
 

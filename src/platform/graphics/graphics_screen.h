@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 
@@ -149,7 +152,7 @@ class GraphicsScreen {
   // The console font, read once; a failure is kept and reported again without reading again.
   mutable std::shared_ptr<const PsfFont> font_;
   mutable std::string font_failure_;
-  mutable int font_failure_code_ = 0;
+  mutable std::optional<ErrorCode> font_failure_code_;
 };
 
 }  // namespace zenqaro
