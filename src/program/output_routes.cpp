@@ -7,6 +7,7 @@
 #include "control/io_handler.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/signal_rescue.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "program/program.h"
 #include "report/sections.h"
@@ -200,7 +201,7 @@ void run_disk_route(ChartState& chart, Machine& machine) {
   chart.output_device = 1;
   chart.output_route = "D";
   chart.io_error_flag = 0;
-  screen.set_colour(10);
+  screen.set_colour(LIGHT_GREEN);
   screen.write_line();
   screen.write("Input the name of your file: ");
   chart.report_file_name = machine.keys.read_field();

@@ -5,6 +5,7 @@
 #include "ephemeris/chart_steps.h"
 #include "platform/devices/devices.h"
 #include "platform/graphics/display_adapter.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "wheel/chartwheel.h"
 
@@ -16,13 +17,13 @@ void show_title_screen(TextScreen& screen) {
     const char* text;
   };
   static constexpr Line kTitle[] = {
-      {2, 22, 12, "*************************************"},
-      {3, 32, 14, "THE ZENQARO"},
-      {5, 34, 15, "Version  2.02"},
-      {6, 22, 12, "*************************************"},
-      {8, 14, 11, "'DOING THE CALCULATING SO YOU CAN DO THE DELINEATING'"},
-      {23, 28, 10, "Press any key to continue"},
-      {24, 11, 28, "Press <CTRL-BREAK> at any time to stop and exit the program"},
+      {2, 22, LIGHT_RED, "*************************************"},
+      {3, 32, YELLOW, "THE ZENQARO"},
+      {5, 34, WHITE, "Version  2.02"},
+      {6, 22, LIGHT_RED, "*************************************"},
+      {8, 14, LIGHT_CYAN, "'DOING THE CALCULATING SO YOU CAN DO THE DELINEATING'"},
+      {23, 28, LIGHT_GREEN, "Press any key to continue"},
+      {24, 11, LIGHT_RED + BLINK, "Press <CTRL-BREAK> at any time to stop and exit the program"},
   };
   screen.clear_screen();
   for (const Line& line : kTitle) {
@@ -55,7 +56,7 @@ double probe_graphics_adapter(const PlatformSettings& settings) {
 
 namespace {
 
-constexpr int kNoteColour = 14;
+constexpr Colour kNoteColour = YELLOW;
 
 // The computing screen's one-line note when the chosen house system has no cusps here; the
 // menu repeats it, since the menu clears the computing screen at once.
@@ -87,12 +88,12 @@ void start_chart(ChartState& chart, Machine& machine) {
   TextScreen& screen = machine.screen;
   reset(chart);
   screen.set_text_mode();
-  screen.set_colour(14);
+  screen.set_colour(YELLOW);
   screen.write_line();
   load_options(chart, screen, machine.keys);
   show_title_screen(screen);
   machine.keys.wait_for_key();
-  screen.set_colour(14);
+  screen.set_colour(YELLOW);
   run_chart_entry(chart, screen, machine.keys, machine.clock);
   compute_chart(chart, screen);
   screen.set_window(1, TextScreen::kRows);
@@ -104,13 +105,13 @@ namespace {
 void show_menu(TextScreen& screen) {
   screen.set_text_mode();
   screen.locate(3, 32);
-  screen.set_colour(12);
+  screen.set_colour(LIGHT_RED);
   screen.write_line("ZENQARO MENU");
   screen.write_line();
   screen.write_line();
-  screen.set_colour(14);
+  screen.set_colour(YELLOW);
   screen.write_line("Please select from the following item numbers:");
-  screen.set_colour(11);
+  screen.set_colour(LIGHT_CYAN);
   screen.write_line();
   screen.write_line("1. Display chartwheel on screen (must have graphics card).");
   screen.write_line("2. Display horary data on screen.");
@@ -153,7 +154,7 @@ MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
       case 4: run_disk_route(chart, machine); break;
       case 5: run_shell_item(machine); break;
       case 6: return MenuOutcome::kNewChart;
-      case 7: machine.screen.set_colour(14); return MenuOutcome::kExit;
+      case 7: machine.screen.set_colour(YELLOW); return MenuOutcome::kExit;
       default: machine.screen.bell();
     }
   }

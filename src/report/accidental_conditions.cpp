@@ -157,7 +157,7 @@ void besieged_planets(Report& r) {
 }  // namespace
 
 void write_accidental_conditions(Report& report) {
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   report.out.end_line();
   via_combusta(report);
   cazimi(report);

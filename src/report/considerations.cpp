@@ -31,7 +31,7 @@ std::vector<std::string_view> considerations(const ChartState& chart) {
 }
 
 void write_considerations(Report& report) {
-  report.colour(12);
+  report.colour(LIGHT_RED);
   report.out.end_line();
   for (std::string_view line : considerations(report.chart)) report.out.write_line(line);
   report.out.end_line();

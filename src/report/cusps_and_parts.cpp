@@ -33,7 +33,7 @@ namespace {
 int step(const Report& r) { return static_cast<int>(r.chart.column_step); }
 
 void write_house_cusps(Report& r) {
-  r.colour(14);
+  r.colour(YELLOW);
   r.out.end_line();
   r.out.write("House cusps - ");
   const std::string& system = r.chart.house_system;
@@ -71,12 +71,12 @@ void write_positions(Report& r) {
 
 void write_nodes(Report& r) {
   r.pause();
-  r.colour(11);
+  r.colour(LIGHT_CYAN);
   r.write_position(r.chart.mean_node);
   r.out.write_line("   MEAN NORTH NODE");
   r.write_position(r.chart.true_node);
   r.out.write_line("   TRUE NORTH NODE");
-  r.colour(10);
+  r.colour(LIGHT_GREEN);
   r.out.end_line();
 }
 

@@ -7,6 +7,7 @@
 #include "control/chart_state.h"
 #include "platform/devices/output_channel.h"
 #include "platform/machine/keyboard.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/text_screen.h"
 
 namespace zenqaro {
@@ -28,7 +29,7 @@ struct Report {
   // The pause between sections: on the console the bell and one key; never on paper.
   void pause();
 
-  // A ruler's name in a cell: colour 14 on the console when it is the row's own planet; on
+  // A ruler's name in a cell: yellow on the console when it is the row's own planet; on
   // paper the name is followed by "*" instead. Afterwards the colour is `normal_colour`.
   void write_ruler(std::string_view name, bool own, int normal_colour);
 

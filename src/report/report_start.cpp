@@ -22,13 +22,13 @@ void start_report(Report& report) {
   if (chart.output_route == "D") {
     // The notice stays on the screen while the file is written.
     report.screen.locate(5, 21);
-    report.colour(26);
+    report.colour(LIGHT_GREEN + BLINK);
     report.screen.write_line("I am printing to disk file '" + upper_case(chart.report_file_name) +
                              "'");
   } else if (chart.output_route == "P") {
     report.screen.locate(12, 30);
   }
-  report.colour(15);
+  report.colour(WHITE);
   report.out.write_line(chart.question_text);
   for (int p = 1; p <= 15; ++p) chart.point_score[p] = 0;
 }

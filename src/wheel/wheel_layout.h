@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/slots.h"
+#include "platform/machine/colours.h"
 
 namespace zenqaro {
 
@@ -19,7 +20,7 @@ struct Pixel {
 
 struct Ring {
   int radius;
-  int colour;
+  Colour colour;
 };
 
 struct WheelLayout {

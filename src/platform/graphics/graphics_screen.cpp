@@ -368,7 +368,7 @@ void GraphicsScreen::draw_character(unsigned char ch) {
     for (int cx = 0; cx < cell_width_; ++cx) {
       int fx = cx;
       if (cx >= 8 && f.width() <= 8) fx = (repeat_eighth && cx == 8) ? 7 : f.width();
-      set_pixel(left + cx, top + cy, f.pixel(glyph, fx, cy) ? colour_ : 0);
+      set_pixel(left + cx, top + cy, f.pixel(glyph, fx, cy) ? colour_ : BLACK);
     }
   }
   text_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(column_ - 1)] = static_cast<char>(ch);
