@@ -7,6 +7,8 @@
 
 namespace zenqaro {
 
-inline void PrintTo(ErrorCode code, std::ostream* os) { *os << static_cast<int>(code); }
+inline std::ostream& operator<<(std::ostream& os, ErrorCode code) {
+  return os << static_cast<int>(code);
+}
 
 }  // namespace zenqaro
