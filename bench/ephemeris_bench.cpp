@@ -24,7 +24,7 @@ ChartState sample_chart() {
   chart.latitude_ddmm = 40.45;
   chart.latitude_whole = 40;
   chart.latitude_side = "NORTH";
-  chart.house_system = "P";
+  chart.house_system = HouseSystem::kPlacidus;
   chart.options[1] = 0;
   chart.options[22] = 5;
   return chart;
@@ -51,7 +51,9 @@ void BM_HouseCusps(benchmark::State& state) {
   compute_calendar(chart);
   compute_angles(chart);
   for (auto _ : state) {
-    chart.house_system = state.range(0) == 0 ? "P" : state.range(0) == 1 ? "K" : "R";
+    chart.house_system = state.range(0) == 0   ? HouseSystem::kPlacidus
+                         : state.range(0) == 1 ? HouseSystem::kKoch
+                                               : HouseSystem::kRegiomontanus;
     benchmark::DoNotOptimize(compute_house_cusps(chart));
   }
 }

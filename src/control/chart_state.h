@@ -40,6 +40,27 @@ inline constexpr std::string_view kAspectNames =
 inline constexpr std::string_view kWeekdayNames =
     "WEDNESDAYTHURSDAY FRIDAY   SATURDAY SUNDAY   MONDAY   TUESDAY";
 
+// The graphics class of the display as the adapter probe finds it, by the program's numbers
+// for it.
+enum class AdapterMode : int {
+  kNone = 0,               // text only: the chartwheel item only beeps
+  kTwoColour640x200 = 2,   // 640x200, two colours
+  kMono720x348 = 3,        // 720x348 monochrome
+  kColour640x350 = 9,      // 640x350, sixteen colours
+};
+
+// Where the report is written: the console, or paper (the printer, or a disk file that
+// receives the printer's bytes).
+enum class OutputDevice : int { kConsole = 0, kPaper = 1 };
+
+// The menu's output route, by its letter; none before a route has run.
+enum class OutputRoute : char { kNone = 0, kScreen = 'S', kPrinter = 'P', kDisk = 'D' };
+
+// The house system, by the letter the dialog takes for it; none before the dialog. The house
+// computation takes any system but Placidus and Koch as Regiomontanus.
+enum class HouseSystem : char { kNone = 0, kPlacidus = 'P', kKoch = 'K', kRegiomontanus = 'R' };
+constexpr char letter_of(HouseSystem system) { return static_cast<char>(system); }
+
 // Day number of a Wednesday, from which weekday_index counts.
 constexpr double kWednesdayDayNumber = 2411369;
 // The astronomical unit in kilometres.
@@ -99,17 +120,17 @@ struct ChartState {
   double latitude_entry = 0, latitude_ddmm = 0, latitude_degrees = 0;
   std::string latitude_side;
   double latitude_whole = 0;
-  std::string house_system;
+  HouseSystem house_system = HouseSystem::kNone;
 
   // Display and output fields.
-  double adapter_mode = 0;
-  double output_device = 0;
-  std::string output_route;
+  AdapterMode adapter_mode = AdapterMode::kNone;
+  OutputDevice output_device = OutputDevice::kConsole;
+  OutputRoute output_route = OutputRoute::kNone;
   std::string report_file_name;
-  double column_step = 0;
-  double io_error_flag = 0;
+  int column_step = 0;  // columns between the house cusps' tab stops: 26 on the console, else 30
+  bool io_error_flag = false;  // set by the I/O handler: a trapped step failed
   Slots<double, kOptionSlots> options{};
-  double glyphs_ready = 0;
+  bool glyphs_ready = false;  // the wheel's glyph images are loaded for this chart
   std::string wheel_question;
   // The note that the chosen house system has no cusps at this latitude (Regiomontanus is
   // used instead); empty when there is none. The menu shows it for the whole chart.

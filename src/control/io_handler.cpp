@@ -33,7 +33,7 @@ void report_io_error(ChartState& chart, TextScreen& screen, ErrorCode code) {
   const std::string_view message = io_error_message(code);
   if (!message.empty()) screen.write_line(message);
   screen.write_line("Try again.");
-  chart.io_error_flag = 1;
+  chart.io_error_flag = true;
 }
 
 }  // namespace zenqaro

@@ -48,7 +48,7 @@ void options_file_message(ChartState& chart, TextScreen& screen, Keyboard& keys)
   screen.set_colour(YELLOW);
   screen.write_line("Press any key when you have acknowledged this condition.");
   keys.wait_for_key();
-  chart.io_error_flag = 1;
+  chart.io_error_flag = true;
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void set_option_defaults(ChartState& chart) {
 
 void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const std::string& path) {
   set_option_defaults(chart);
-  chart.io_error_flag = 0;
+  chart.io_error_flag = false;
   try {
     LineReader file(path);
     int n = 0;
@@ -84,7 +84,7 @@ void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const s
   } catch (const IoError&) {
     options_file_message(chart, screen, keys);
   }
-  chart.io_error_flag = 0;
+  chart.io_error_flag = false;
 }
 
 }  // namespace zenqaro

@@ -222,15 +222,15 @@ bool compute_house_cusps(ChartState& chart) {
   const double ramc = chart.ramc, eps = chart.obliquity, phi = house_latitude(chart);
   std::optional<HouseCircle> cusps;
   bool fell_back = false;
-  if (chart.house_system == "P") {
+  if (chart.house_system == HouseSystem::kPlacidus) {
     cusps = placidus_cusps(ramc, eps, phi, chart.ascendant, chart.midheaven);
     fell_back = !cusps;
-  } else if (chart.house_system == "K") {
+  } else if (chart.house_system == HouseSystem::kKoch) {
     cusps = koch_cusps(ramc, eps, phi);
     fell_back = !cusps;
   }
   if (!cusps) cusps = regiomontanus_cusps(ramc, eps, phi);
-  if (fell_back) chart.house_system.assign(1, 'R');
+  if (fell_back) chart.house_system = HouseSystem::kRegiomontanus;
 
   chart.cusp_by_house = {};
   for (size_t i = 1; i <= 12; ++i) chart.cusp_by_house[i] = (*cusps)[i];

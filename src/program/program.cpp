@@ -33,16 +33,17 @@ void show_title_screen(TextScreen& screen) {
   }
 }
 
-double probe_graphics_adapter(const PlatformSettings& settings) {
+AdapterMode probe_graphics_adapter(const PlatformSettings& settings) {
   // Each attempt switches the display to a graphics mode; a mode the adapter cannot show is
   // refused, and the refusal is only recorded.
   struct Attempt {
-    double adapter_mode;
+    AdapterMode adapter_mode;
     GraphicsMode mode;
   };
-  static constexpr Attempt kAttempts[] = {{3, GraphicsMode::kMono720x348},
-                                          {9, GraphicsMode::kColour640x350},
-                                          {2, GraphicsMode::kTwoColour640x200}};
+  static constexpr Attempt kAttempts[] = {
+      {AdapterMode::kMono720x348, GraphicsMode::kMono720x348},
+      {AdapterMode::kColour640x350, GraphicsMode::kColour640x350},
+      {AdapterMode::kTwoColour640x200, GraphicsMode::kTwoColour640x200}};
   for (const Attempt& a : kAttempts) {
     try {
       switch_to_graphics(settings.adapter, a.mode);
@@ -51,7 +52,7 @@ double probe_graphics_adapter(const PlatformSettings& settings) {
       // Refused: the next mode is tried.
     }
   }
-  return 0;
+  return AdapterMode::kNone;
 }
 
 namespace {
@@ -60,8 +61,8 @@ constexpr Colour kNoteColour = YELLOW;
 
 // The computing screen's one-line note when the chosen house system has no cusps here; the
 // menu repeats it, since the menu clears the computing screen at once.
-void note_house_fallback(ChartState& chart, TextScreen& screen, const std::string& chosen) {
-  const char* name = chosen == "K" ? "Koch" : "Placidus";
+void note_house_fallback(ChartState& chart, TextScreen& screen, HouseSystem chosen) {
+  const char* name = chosen == HouseSystem::kKoch ? "Koch" : "Placidus";
   chart.house_system_note =
       std::string(name) + " houses are undefined at this latitude; Regiomontanus houses are used.";
   screen.locate(15, 1);
@@ -71,7 +72,7 @@ void note_house_fallback(ChartState& chart, TextScreen& screen, const std::strin
 
 void compute_chart(ChartState& chart, TextScreen& screen) {
   chart.house_system_note.clear();
-  const std::string chosen = chart.house_system;
+  const HouseSystem chosen = chart.house_system;
   compute_calendar(chart);
   compute_angles(chart);
   if (compute_house_cusps(chart)) note_house_fallback(chart, screen, chosen);
@@ -144,7 +145,7 @@ MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
     switch (machine.keys.read_key_value()) {
       case 1:
         // The chartwheel needs a graphics screen; without one the item only beeps.
-        if (chart.adapter_mode == 0)
+        if (chart.adapter_mode == AdapterMode::kNone)
           machine.screen.bell();
         else
           show_chartwheel(chart, machine, glyphs);

@@ -109,7 +109,7 @@ void write_antiscia(Report& report) {
 
   // On the console a placeholder line that the first conjunction line overwrites; printer and
   // file never receive it.
-  if (report.chart.output_route == "S") {
+  if (report.chart.output_route == OutputRoute::kScreen) {
     TextScreen& screen = report.screen;
     const int row = screen.cursor_row();
     screen.write(kNoAntiscions);

@@ -17,7 +17,7 @@ namespace {
 using MidpointTable = std::array<std::array<double, kPointSlots>, kPointSlots - 1>;
 
 void clear_console_unless_disk(Report& report) {
-  if (report.chart.output_route != "D") report.screen.clear_screen();
+  if (report.chart.output_route != OutputRoute::kDisk) report.screen.clear_screen();
 }
 
 void write_pair(Report& report, int i, int j) {

@@ -21,11 +21,13 @@ struct Report {
   double precession_correction = 0;
 
   // True while the report goes to the printer or a disk file.
-  bool on_paper() const { return chart.output_device == 1; }
+  bool on_paper() const { return chart.output_device == OutputDevice::kPaper; }
   // Colour changes act on the screen only; paper and files never get colour bytes.
   void colour(int c) { screen.set_colour(c); }
-  // Monochrome displays (adapter modes 0 and 3).
-  bool monochrome() const { return chart.adapter_mode == 0 || chart.adapter_mode == 3; }
+  // Monochrome displays: none, or the 720x348 one.
+  bool monochrome() const {
+    return chart.adapter_mode == AdapterMode::kNone || chart.adapter_mode == AdapterMode::kMono720x348;
+  }
   // The pause between sections: on the console the bell and one key; never on paper.
   void pause();
 

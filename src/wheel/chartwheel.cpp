@@ -162,10 +162,10 @@ void centre_text(ChartState& chart, WheelCanvas& c) {
   c.text(15, wide ? 38 : 37, chart.longitude_side.substr(0, 1));
   c.text(15, 44, chart.latitude_side.substr(0, 1));
   c.colour(LIGHT_CYAN);
-  const char* system = chart.house_system == "R"   ? "Re"
-                       : chart.house_system == "P" ? "Pl"
-                       : chart.house_system == "K" ? "Ko"
-                                                   : "";
+  const char* system = chart.house_system == HouseSystem::kRegiomontanus ? "Re"
+                       : chart.house_system == HouseSystem::kPlacidus    ? "Pl"
+                       : chart.house_system == HouseSystem::kKoch        ? "Ko"
+                                                                         : "";
   c.text(16, 40, system);
 }
 
@@ -305,12 +305,12 @@ void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, 
   const WheelLayout& layout = wheel_layout(wheel_screen_for(chart.adapter_mode));
   WheelCanvas c(g, glyphs);
   c.step([&] { g.clear(); });
-  if (chart.glyphs_ready == 0) {
+  if (!chart.glyphs_ready) {
     load_glyphs(c, layout, glyphs);
     settle_question(chart, c, keys);
   }
   c.step([&] { g.clear(); });
-  chart.glyphs_ready = 1;
+  chart.glyphs_ready = true;
   centre_text(chart, c);
   rings_and_spokes(layout, c);
   house_numbers(layout, c);

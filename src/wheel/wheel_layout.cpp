@@ -162,9 +162,13 @@ const WheelLayout& wheel_layout(WheelScreen screen) {
   return k640x200;
 }
 
-WheelScreen wheel_screen_for(double adapter_mode) {
-  if (adapter_mode == 3) return WheelScreen::kMono720x348;
-  if (adapter_mode == 2) return WheelScreen::kTwoColour640x200;
+WheelScreen wheel_screen_for(AdapterMode adapter_mode) {
+  switch (adapter_mode) {
+    case AdapterMode::kMono720x348: return WheelScreen::kMono720x348;
+    case AdapterMode::kTwoColour640x200: return WheelScreen::kTwoColour640x200;
+    case AdapterMode::kColour640x350:
+    case AdapterMode::kNone: break;
+  }
   return WheelScreen::kColour640x350;
 }
 

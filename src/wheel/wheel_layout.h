@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/chart_state.h"
 #include "control/slots.h"
 #include "platform/machine/colours.h"
 
@@ -51,7 +52,7 @@ struct WheelLayout {
 };
 
 const WheelLayout& wheel_layout(WheelScreen screen);
-// The screen for adapter_mode 9, 3 or 2.
-WheelScreen wheel_screen_for(double adapter_mode);
+// The screen of an adapter with graphics (the 640x350 one for an adapter without).
+WheelScreen wheel_screen_for(AdapterMode adapter_mode);
 
 }  // namespace zenqaro

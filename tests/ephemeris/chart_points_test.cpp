@@ -25,7 +25,7 @@ class EphemerisChartPoints : public ::testing::Test {
     chart_.latitude_ddmm = 40.45;
     chart_.latitude_whole = 40;
     chart_.latitude_side = "NORTH";
-    chart_.house_system = "P";
+    chart_.house_system = HouseSystem::kPlacidus;
     chart_.options[1] = 0;
     chart_.options[22] = 5;
   }

@@ -144,7 +144,7 @@ TEST(Section1DignityTable, PartOfFortuneRowNeverHighlightsButTakesHousePoints) {
 TEST(Section1DignityTable, HeadingOnPaperMovesTheLastColumnTo81) {
   Section1Run run("P");
   plain_chart(run.chart);
-  run.chart.adapter_mode = 3;
+  run.chart.adapter_mode = AdapterMode::kMono720x348;
   Report report = run.report();
   write_dignity_table(report);
   const auto lines = paper_lines(run.bytes);

@@ -29,7 +29,7 @@ struct Section2Run : ReportRig {
   explicit Section2Run(const std::string& route, std::string keys = std::string(20, 'k'))
       : ReportRig(std::move(keys)) {
     set_option_defaults(chart);
-    chart.house_system = "P";
+    chart.house_system = HouseSystem::kPlacidus;
     chart.point_longitude = kQuietLongitudes;
     fill_labels(chart);
     set_route(route);

@@ -24,7 +24,7 @@ inline constexpr const char* kNewYorkReplies =
     "Will I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
 
 struct WheelRig {
-  explicit WheelRig(double adapter_mode, const std::string& keys_text = "",
+  explicit WheelRig(AdapterMode adapter_mode, const std::string& keys_text = "",
                     const char* replies = kNewYorkReplies)
       : input(std::string(replies) + keys_text), front_end(input, nullptr), keys(screen, front_end) {
     reset(chart);
