@@ -35,6 +35,11 @@ inline constexpr std::string_view kPointNames =
 inline constexpr std::string_view kSignNames = "ARITAUGEMCANLEOVIRLIBSCOSAGCAPAQUPIS";
 inline constexpr std::string_view kHouseNames =
     "10TH11TH12TH 1ST 2ND 3RD 4TH 5TH 6TH 7TH 8TH 9TH    ";
+
+// The house names and cusps are in slot order, from the 10th house: slot 1 is the 10th house,
+// slot 4 the 1st, slot 12 the 9th. 0 (no slot) is no house and back.
+constexpr int house_of_slot(int slot) { return slot >= 1 && slot <= 12 ? (slot + 8) % 12 + 1 : 0; }
+constexpr int slot_of_house(int house) { return house >= 1 && house <= 12 ? (house + 2) % 12 + 1 : 0; }
 inline constexpr std::string_view kAspectNames =
     "        CONJUNCTSEXTILE SQUARE  TRINE   OPPOSITE";
 inline constexpr std::string_view kWeekdayNames =
@@ -82,6 +87,10 @@ struct ChartState {
   std::string retrograde_marks;                   // 15 characters, character i for point i
   std::string house_text;                         // 15 slots of 10
   std::string house_text_orb;                     // same, with the cusp allowance of option 22
+  // The houses of house_text and house_text_orb as numbers: point i is in house point_house[i]
+  // (1..12; 0 while it has none, as the ascendant and the midheaven).
+  Slots<int, kPointSlots> point_house{};
+  Slots<int, kPointSlots> point_house_orb{};
   Slots<double, kPointSlots> point_score{};
   Slots<double, 11> dignity_flag{};          // planets 1..10
   Slots<std::string, kPointSlots> point_label{};
@@ -89,6 +98,11 @@ struct ChartState {
   // Slot i (from 1) of the house texts.
   std::string_view house_text_slot(int i) const { return table_slot(house_text, i, 10); }
   std::string_view house_text_orb_slot(int i) const { return table_slot(house_text_orb, i, 10); }
+  // Puts point p in house n (1..12): its number, and its slot of the house text as the report
+  // prints it ("10TH HOUSE", " 1ST HOUSE"). With no house (0) the point keeps the house it has
+  // and only the slot's " HOUSE" is written.
+  void place_in_house(int p, int n);
+  void place_in_house_orb(int p, int n);
   // Character i (from 1) of retrograde_marks.
   char retrograde_mark(int i) const { return retrograde_marks[i - 1]; }
 

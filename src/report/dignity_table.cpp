@@ -75,7 +75,7 @@ void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
   out.tab(31);
   mark_ruler(report, x, triplicity_ruler(sign, day_chart), kTriplicityPoints);
   out.tab(41);
-  chart.point_score[x] += house_points(house_number(chart.house_text_orb, x));
+  chart.point_score[x] += house_points(chart.point_house_orb[x]);
   const int term = term_ruler(longitude);
   mark_ruler(report, x, term, kTermPoints);
   if (x == PART_OF_FORTUNE) fortune_score += fortune_term_points(term);
@@ -100,7 +100,7 @@ void assign_point_labels(ChartState& chart) {
     if (kLabels[p] != nullptr) chart.point_label[p] = kLabels[p];
 }
 
-bool is_day_chart(const ChartState& chart) { return house_number(chart.house_text, SUN) >= 7; }
+bool is_day_chart(const ChartState& chart) { return chart.point_house[SUN] >= 7; }
 
 int house_points(int house) {
   switch (house) {

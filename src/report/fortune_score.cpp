@@ -42,7 +42,7 @@ double fortune_points(const ChartState& chart, double precession_correction) {
   const double pc = precession_correction;
   const double algol_orb = chart.option(23);
   double points = sign_points(sign_number(part));
-  points += fortune_house_points(house_number(chart.house_text_orb, PART_OF_FORTUNE));
+  points += fortune_house_points(chart.point_house_orb[PART_OF_FORTUNE]);
 
   // The stars' places of 1990 moved on by the precession since; Algol's window is summed as
   // the star, the precession, then the orb.

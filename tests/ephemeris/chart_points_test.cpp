@@ -114,7 +114,11 @@ TEST_F(EphemerisChartPoints, HouseTextsForEveryPoint) {
     ASSERT_GT(orb, 0);
     EXPECT_EQ(chart_.house_text_slot(j), std::string(chart_.house_name(plain)) + " HOUSE");
     EXPECT_EQ(chart_.house_text_orb_slot(j), std::string(chart_.house_name(orb)) + " HOUSE");
+    EXPECT_EQ(chart_.point_house[j], house_of_slot(plain));
+    EXPECT_EQ(chart_.point_house_orb[j], house_of_slot(orb));
   }
+  EXPECT_EQ(chart_.point_house[ASCENDANT_POINT], 0);
+  EXPECT_EQ(chart_.point_house[MIDHEAVEN_POINT], 0);
   EXPECT_EQ(chart_.house_text.substr(130), "---- --------- -----");
   EXPECT_EQ(chart_.house_text_orb.substr(130), "---- --------- -----");
   // A longitude on the 1st cusp, as the ascendant is, lies in the 1st house.
