@@ -38,7 +38,7 @@ bool within(double low, double x, double high) { return low <= x && x <= high; }
 
 double fortune_points(const ChartState& chart, double precession_correction) {
   const double part = chart.point_longitude[PART_OF_FORTUNE];
-  const auto sep = [&](int p) { return separation(chart.point_longitude[p], part); };
+  const auto sep = [&](int p) { return folded_separation(chart.point_longitude[p], part); };
   const double pc = precession_correction;
   const double algol_orb = chart.option(23);
   double points = sign_points(sign_number(part));
