@@ -18,9 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using zenqaro::kVersion;
 
 struct CommandResult {
   int status = -1;  // the exit status, or -1 when the command did not exit normally
@@ -170,14 +173,14 @@ TEST_P(InstalledProgram, VersionAgreesWithItsPage) {
   const std::string name = GetParam().name;
   const CommandResult version = run(quoted(program(name)) + " --version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, name + " " + ZENQARO_VERSION + "\n");
+  EXPECT_EQ(version.output, name + " " + std::string(kVersion) + "\n");
 
   const std::string page = page_source(name);
   std::string upper = name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_NE(page.find(".TH " + upper + " 1 "), std::string::npos);
-  EXPECT_NE(page.find("\"Zenqaro " + std::string(ZENQARO_VERSION) + "\""), std::string::npos)
-      << name << "(1) does not name version " << ZENQARO_VERSION;
+  EXPECT_NE(page.find("\"Zenqaro " + std::string(kVersion) + "\""), std::string::npos)
+      << name << "(1) does not name version " << kVersion;
 }
 
 TEST_P(InstalledProgram, HelpNamesTheSettingsItsPageDocuments) {
