@@ -89,9 +89,9 @@ int write_row(Report& report, int r) {
     if (q == r || (q > 10 && r < 11)) continue;
     const double delta = chart.point_longitude[r] -
                          chart.point_longitude[q];
+    const double sep = folded_separation(chart.point_longitude[r], chart.point_longitude[q]);
     report.colour(14);
-    const AspectFound found =
-        find_aspect(chart, r, q, folded_separation(chart.point_longitude[r], chart.point_longitude[q]));
+    const AspectFound found = find_aspect(chart, r, q, sep);
     const bool outer_row = r == URANUS || r == NEPTUNE || r == PLUTO;
     if (outer_row && (q == MOON || q < r)) continue;
     if (found.aspect == NO_ASPECT) continue;
