@@ -1,5 +1,7 @@
 #include "program/program.h"
 
+#include <string>
+
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
@@ -7,6 +9,7 @@
 #include "platform/graphics/display_adapter.h"
 #include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
+#include "platform/machine/version.h"
 #include "wheel/chartwheel.h"
 
 namespace zenqaro {
@@ -14,19 +17,19 @@ namespace zenqaro {
 void show_title_screen(TextScreen& screen) {
   struct Line {
     int row, column, colour;
-    const char* text;
+    std::string text;
   };
-  static constexpr Line kTitle[] = {
+  const Line title[] = {
       {2, 22, LIGHT_RED, "*************************************"},
       {3, 32, YELLOW, "THE ZENQARO"},
-      {5, 34, WHITE, "Version  2.02"},
+      {5, 34, WHITE, "Version  " + std::string(kVersion)},
       {6, 22, LIGHT_RED, "*************************************"},
       {8, 14, LIGHT_CYAN, "'DOING THE CALCULATING SO YOU CAN DO THE DELINEATING'"},
       {23, 28, LIGHT_GREEN, "Press any key to continue"},
       {24, 11, LIGHT_RED + BLINK, "Press <CTRL-BREAK> at any time to stop and exit the program"},
   };
   screen.clear_screen();
-  for (const Line& line : kTitle) {
+  for (const Line& line : title) {
     screen.locate(line.row, line.column);
     screen.set_colour(line.colour);
     screen.write(line.text);

@@ -81,10 +81,4 @@ double degree_in_sign(double longitude) {
   return d;
 }
 
-double separation(double a, double b) {
-  double d = a > b ? a - b : b - a;
-  if (d > 180) d = 360 - d;
-  return d;
-}
-
 }  // namespace zenqaro

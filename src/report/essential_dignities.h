@@ -24,7 +24,5 @@ int term_ruler(double longitude);
 int face_ruler(double longitude);
 // Degrees within the sign: the longitude reduced by 30 while it is 30 or more.
 double degree_in_sign(double longitude);
-// The shortest angular distance of two longitudes, 0..180.
-double separation(double a, double b);
 
 }  // namespace zenqaro

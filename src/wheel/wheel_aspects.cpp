@@ -1,5 +1,6 @@
 #include "wheel/wheel_aspects.h"
 
+#include "control/basic_math.h"
 #include "platform/machine/colours.h"
 
 namespace zenqaro {
