@@ -35,15 +35,15 @@ inline constexpr std::string_view kPointNames =
 inline constexpr std::string_view kSignNames = "ARITAUGEMCANLEOVIRLIBSCOSAGCAPAQUPIS";
 inline constexpr std::string_view kHouseNames =
     "10TH11TH12TH 1ST 2ND 3RD 4TH 5TH 6TH 7TH 8TH 9TH    ";
+inline constexpr std::string_view kAspectNames =
+    "        CONJUNCTSEXTILE SQUARE  TRINE   OPPOSITE";
+inline constexpr std::string_view kWeekdayNames =
+    "WEDNESDAYTHURSDAY FRIDAY   SATURDAY SUNDAY   MONDAY   TUESDAY";
 
 // The house names and cusps are in slot order, from the 10th house: slot 1 is the 10th house,
 // slot 4 the 1st, slot 12 the 9th. 0 (no slot) is no house and back.
 constexpr int house_of_slot(int slot) { return slot >= 1 && slot <= 12 ? (slot + 8) % 12 + 1 : 0; }
 constexpr int slot_of_house(int house) { return house >= 1 && house <= 12 ? (house + 2) % 12 + 1 : 0; }
-inline constexpr std::string_view kAspectNames =
-    "        CONJUNCTSEXTILE SQUARE  TRINE   OPPOSITE";
-inline constexpr std::string_view kWeekdayNames =
-    "WEDNESDAYTHURSDAY FRIDAY   SATURDAY SUNDAY   MONDAY   TUESDAY";
 
 // The graphics class of the display as the adapter probe finds it, by the program's numbers
 // for it.
