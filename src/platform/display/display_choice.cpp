@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/devices/devices.h"
+#include "platform/machine/settings.h"
 
 namespace zenqaro {
 

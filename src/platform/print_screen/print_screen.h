@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices/devices.h"
+#include "platform/devices/printer.h"
 #include "platform/machine/text_screen.h"
 
 namespace zenqaro {

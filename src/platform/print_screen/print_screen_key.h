@@ -2,7 +2,7 @@
 // the display shows, a text screen or a graphics screen.
 #pragma once
 
-#include "platform/devices/devices.h"
+#include "platform/devices/printer.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/machine/text_screen.h"
 #include "platform/print_screen/print_screen.h"
