@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/bios_print_screen.h"
+#include "platform/print_screen/rendezvous.h"
 
 namespace zenqaro::grdump {
 

@@ -40,6 +40,21 @@ TEST_F(PlatformDevices, PrinterThatCannotBeOpenedIsNotTurnedOn) {
   }
 }
 
+// Every failing write is the device fault; a full disk is told apart only for the printer port.
+TEST_F(PlatformDevices, PrinterOnAFullDiskIsNotTurnedOnAndSaysItRanOutOfRoom) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  auto full = open_printer(printer_at("/dev/full"));
+  EXPECT_FALSE(full->ran_out_of_room());
+  EXPECT_EQ(code_of([&] { full->write("x"); }), 25);
+  EXPECT_TRUE(full->ran_out_of_room());
+  auto gone = open_printer(printer_at("|exit 0"));
+  EXPECT_EQ(code_of([&] {
+              for (int i = 0; i < 1000; ++i) gone->write(std::string(4096, 'x'));
+            }),
+            25);
+  EXPECT_FALSE(gone->ran_out_of_room());
+}
+
 TEST_F(PlatformDevices, PrinterFifoWithoutAReaderFailsAtOnceInsteadOfHanging) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   EXPECT_EQ(code_of([&] { open_printer(printer_at(path("fifo"))); }), 25);

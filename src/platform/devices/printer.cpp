@@ -40,14 +40,19 @@ class PrinterTarget : public PrinterSink {
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) out_of_room_ = true;
       if (n <= 0) throw IoError(kPrinterFault, kPrinterMessage);
       bytes.remove_prefix(static_cast<size_t>(n));
     }
   }
+  bool ran_out_of_room() const override { return out_of_room_; }
 
  protected:
   explicit PrinterTarget(int fd) : fd_(fd) {}
   int fd_;
+
+ private:
+  bool out_of_room_ = false;
 };
 
 // The printer as a file or a device, opened for appending.

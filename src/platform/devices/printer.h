@@ -24,6 +24,10 @@ class PrinterSink : public ByteSink {
   // What the printer command wrote on its error output, once it has been closed (at most a few
   // thousand bytes); always empty for a file or a device.
   virtual std::string command_messages() const { return {}; }
+  // True once a write has failed because the target's disk is full or its file may grow no
+  // further. The write is the device fault all the same; the printer port of the print-screen
+  // service reports this one as paper out.
+  virtual bool ran_out_of_room() const = 0;
 };
 std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings);
 
