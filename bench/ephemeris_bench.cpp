@@ -81,14 +81,6 @@ void BM_OuterPlanets(benchmark::State& state) {
 }
 BENCHMARK(BM_OuterPlanets);
 
-void BM_OuterPlanetsDirect(benchmark::State& state) {
-  double T = 0.9067;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(compute_outer_planets(T, SeriesEvaluation::direct));
-  }
-}
-BENCHMARK(BM_OuterPlanetsDirect);
-
 }  // namespace
 }  // namespace zenqaro
 
