@@ -76,14 +76,10 @@ void note_house_fallback(ChartState& chart, TextScreen& screen, HouseSystem chos
 void compute_chart(ChartState& chart, TextScreen& screen) {
   chart.house_system_note.clear();
   const HouseSystem chosen = chart.house_system;
-  compute_calendar(chart);
-  compute_angles(chart);
-  if (compute_house_cusps(chart)) note_house_fallback(chart, screen, chosen);
-  // The compute driver writes a blank line on the console before each of its two moments.
+  if (cast_chart(chart)) note_house_fallback(chart, screen, chosen);
+  // The compute driver writes a blank line on the console for each of its two moments.
   screen.write_line();
   screen.write_line();
-  compute_chart_points(chart);
-  place_points_in_houses(chart);
 }
 
 }  // namespace

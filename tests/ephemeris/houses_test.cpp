@@ -94,13 +94,15 @@ HouseCircle swiss_cusps(char system, double ramc_degrees, double latitude, doubl
   return out;
 }
 
+// `placidus_rounds` receives the most semi-arc rounds of a Placidus chart.
 std::optional<HouseCircle> our_cusps(char system, double ramc_degrees, double latitude,
-                                     double obliquity) {
+                                     double obliquity, int* placidus_rounds = nullptr) {
   const double ramc = deg_to_rad(ramc_degrees), eps = deg_to_rad(obliquity),
                phi = deg_to_rad(latitude);
   switch (system) {
     case 'P':
-      return placidus_cusps(ramc, eps, phi, ascendant_of(ramc, eps, phi), midheaven_of(ramc, eps));
+      return placidus_cusps(ramc, eps, phi, ascendant_of(ramc, eps, phi), midheaven_of(ramc, eps),
+                            placidus_rounds);
     case 'K':
       return koch_cusps(ramc, eps, phi);
     default:
@@ -129,16 +131,13 @@ TEST(EphemerisHouses, AgreeWithSwissEphemerisBelowThePolarCircles) {
 
 TEST(EphemerisHouses, PlacidusIteratesToTheEndAt64Degrees) {
   // Ten semi-arc rounds were not enough this far north; the iteration now runs on.
-  const double eps = deg_to_rad(23.44), phi = deg_to_rad(64);
   int most_rounds = 0;
   for (double ramc = 0; ramc < 360; ramc += 5) {
-    int rounds = 0;
-    ASSERT_TRUE(placidus_point(deg_to_rad(ramc + 30), 3, SemiArc::diurnal, deg_to_rad(ramc), eps,
-                               phi, &rounds));
-    most_rounds = std::max(most_rounds, rounds);
     for (double latitude : {64.0, -64.0}) {
-      const std::optional<HouseCircle> ours = our_cusps('P', ramc, latitude, 23.44);
+      int rounds = 0;
+      const std::optional<HouseCircle> ours = our_cusps('P', ramc, latitude, 23.44, &rounds);
       ASSERT_TRUE(ours.has_value());
+      most_rounds = std::max(most_rounds, rounds);
       const HouseCircle theirs = swiss_cusps('P', ramc, latitude, 23.44);
       for (size_t i = 1; i <= 12; ++i) {
         ASSERT_LE(circle_distance((*ours)[i], theirs[i]), 0.001)

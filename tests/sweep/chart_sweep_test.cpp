@@ -148,11 +148,7 @@ Fault run_whole_chart(const GeneratedChart& c) {
   try {
     run_chart_entry(chart, screen, keys, clock);
     if (Fault f = check_dialog_took_the_chart(c, chart)) return f;
-    compute_calendar(chart);
-    compute_angles(chart);
-    compute_house_cusps(chart);
-    compute_chart_points(chart);
-    place_points_in_houses(chart);
+    cast_chart(chart);
     if (Fault f = write_every_section(chart, screen, keys, true)) return f;
     if (Fault f = write_every_section(chart, screen, keys, false)) return f;
     if (Fault f = draw_on_every_screen(chart, keys)) return f;

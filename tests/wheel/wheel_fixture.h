@@ -30,11 +30,7 @@ struct WheelRig {
     reset(chart);
     set_option_defaults(chart);
     run_chart_entry(chart, screen, keys, clock);
-    compute_calendar(chart);
-    compute_angles(chart);
-    compute_house_cusps(chart);
-    compute_chart_points(chart);
-    place_points_in_houses(chart);
+    cast_chart(chart);
     chart.adapter_mode = adapter_mode;
   }
   // The wheel drawn on a screen of the chart's mode.
