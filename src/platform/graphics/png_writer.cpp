@@ -84,12 +84,12 @@ IoError io_error(int err, const std::string& what) {
   return IoError(error_code_from_errno(err), what + ": " + std::strerror(err));
 }
 
-// Creates the next free wheel-NNNN.png exclusively; returns its descriptor and sets `path`.
-int create_next_free(const std::string& folder, std::string& path) {
+// Creates the next free <stem>-NNNN.png exclusively; returns its descriptor and sets `path`.
+int create_next_free(const std::string& folder, const std::string& stem, std::string& path) {
   for (int n = 1; n <= kLastFileNumber; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "wheel-%04d.png", n);
-    path = join(folder, name);
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d.png", n);
+    path = join(folder, stem + number);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
     if (errno == EINTR) {
@@ -160,10 +160,10 @@ std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int wid
   return out;
 }
 
-std::string save_screen_png(const GraphicsScreen& screen, const std::string& folder) {
+std::string save_screen_png(const GraphicsScreen& screen, const std::string& folder, const std::string& stem) {
   const std::vector<uint8_t> bytes = encode_screen_png(screen);
   std::string path;
-  const int fd = create_next_free(folder, path);
+  const int fd = create_next_free(folder, stem, path);
   try {
     write_all(fd, bytes, path);
   } catch (...) {
