@@ -68,7 +68,7 @@ bool encode_indexed(const uint8_t* pixels, int width, int height, const png_colo
   png_write_info(png, info);
   png_set_packing(png);  // one colour number a byte in, packed into bit_depth bits
   for (int y = 0; y < height; ++y)
-    png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(width));
+    png_write_row(png, pixels + row_major_index(0, y, width));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -129,7 +129,7 @@ std::vector<uint8_t> encode_screen_png(const GraphicsScreen& screen) {
 }
 
 std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int width, int height, bool colour) {
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+  if (width <= 0 || height <= 0 || pixels.size() < row_major_index(0, height, width))
     throw IoError(kDeviceIoError, "cannot encode the screen image: its pixels do not fill it");
   std::array<png_color, 16> palette{};
   int colours = 16, bit_depth = 4;
@@ -144,7 +144,8 @@ std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int wid
     colours = 2;
     bit_depth = 1;
     // A one-bit image takes only 0 and 1.
-    lit.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(width) * height);
+    const std::span<const uint8_t> image = pixels.first(row_major_index(0, height, width));
+    lit.assign(image.begin(), image.end());
     for (uint8_t& p : lit) p = p != 0 ? 1 : 0;
     rows = lit.data();
   }
