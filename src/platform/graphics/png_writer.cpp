@@ -87,7 +87,7 @@ IoError io_error(int err, const std::string& what) {
 // Creates the next free <stem>-NNNN.png exclusively; returns its descriptor and sets `path`.
 int create_next_free(const std::string& folder, const std::string& stem, std::string& path) {
   for (int n = 1; n <= kLastFileNumber; ++n) {
-    char number[16];
+    char number[24];
     std::snprintf(number, sizeof number, "-%04d.png", n);
     path = join(folder, stem + number);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
