@@ -6,6 +6,7 @@
 #include "graphics_test_support.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/machine/errors.h"
+#include "support/error_code_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -127,7 +128,7 @@ TEST(GraphicsFont, MissingFontIsReportedWithItsFileAndAgainWithoutCrash) {
       g.write("A");
       FAIL();
     } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), 53);
+      EXPECT_EQ(e.code(), ErrorCode::kFileNotFound);
       EXPECT_NE(std::string(e.what()).find(empty.file("Lat15-VGA14.psf.gz")), std::string::npos) << e.what();
     }
   }

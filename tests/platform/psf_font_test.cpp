@@ -187,7 +187,7 @@ TEST(ConsoleFont, MissingFileIsReportedClearly) {
   } catch (const IoError& error) {
     EXPECT_EQ(std::string(error.what()),
               "cannot open the font /nonexistent/font.psf.gz: No such file or directory");
-    EXPECT_EQ(error.code(), 53);
+    EXPECT_EQ(error.code(), ErrorCode::kFileNotFound);
   }
 }
 

@@ -22,7 +22,7 @@ int held_in_range(double v) {
   return static_cast<int>(std::clamp<double>(v, -kFarthestPosition, kFarthestPosition));
 }
 
-IoError illegal_call(const std::string& what) { return IoError(kIllegalFunctionCall, "Illegal function call: " + what); }
+IoError illegal_call(const std::string& what) { return IoError(ErrorCode::kIllegalFunctionCall, "Illegal function call: " + what); }
 
 struct Geometry {
   int width, height, cell_width, cell_height;
@@ -344,7 +344,7 @@ void GraphicsScreen::put(int x, int y, const ImageBlock& image, PutMode mode) {
 
 const PsfFont& GraphicsScreen::font() const {
   if (font_) return *font_;
-  if (font_failure_code_ != 0) throw IoError(font_failure_code_, font_failure_);
+  if (font_failure_code_) throw IoError(*font_failure_code_, font_failure_);
   try {
     font_ = std::make_shared<const PsfFont>(PsfFont::load(PsfFont::file_for_cell_height(font_folder_, cell_height_)));
   } catch (const IoError& e) {
@@ -374,7 +374,7 @@ void GraphicsScreen::draw_character(unsigned char ch) {
     for (int cx = 0; cx < cell_width_; ++cx) {
       int fx = cx;
       if (cx >= 8 && f.width() <= 8) fx = (repeat_eighth && cx == 8) ? 7 : f.width();
-      set_pixel(left + cx, top + cy, f.pixel(glyph, fx, cy) ? colour_ : 0);
+      set_pixel(left + cx, top + cy, f.pixel(glyph, fx, cy) ? colour_ : BLACK);
     }
   }
   text_[row_major_index(column_ - 1, row_ - 1, kTextColumns)] = ch;

@@ -8,10 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/machine/colours.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 
@@ -62,7 +66,7 @@ class GraphicsScreen {
   int x() const { return x_; }
   int y() const { return y_; }
   // The chartwheel's "move": plots (x, y) in colour 0 and makes it the drawing position.
-  void move_to(int x, int y) { plot(x, y, 0); }
+  void move_to(int x, int y) { plot(x, y, BLACK); }
   void move_by(int dx, int dy) { move_to(x_ + dx, y_ + dy); }
 
   // An ellipse that looks round: horizontal radius r, vertical radius r * aspect() (rounded,
@@ -144,7 +148,7 @@ class GraphicsScreen {
   std::string font_folder_;
   std::vector<uint8_t> pixels_;
   std::string text_;  // the characters of the text cells, row after row
-  int colour_ = 15;
+  int colour_ = WHITE;
   int x_ = 0, y_ = 0;
   int row_ = 1, column_ = 1;
   bool pending_wrap_ = false;
@@ -156,7 +160,7 @@ class GraphicsScreen {
   // The console font, read once; a failure is kept and reported again without reading again.
   mutable std::shared_ptr<const PsfFont> font_;
   mutable std::string font_failure_;
-  mutable int font_failure_code_ = 0;
+  mutable std::optional<ErrorCode> font_failure_code_;
 };
 
 }  // namespace zenqaro

@@ -15,7 +15,7 @@ namespace zenqaro {
 namespace {
 
 constexpr size_t kLargestFontFile = 4u << 20;  // far above any console font
-constexpr int kBadFontFile = 57;               // the device I/O error: the file is unusable
+constexpr ErrorCode kBadFontFile = ErrorCode::kDeviceIoError;  // the file is unusable
 constexpr uint32_t kLargestGlyphSide = 64;
 constexpr uint32_t kMostGlyphs = 65536;
 
