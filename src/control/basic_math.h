@@ -29,6 +29,14 @@ double arc_sin(double x);
 double arc_cos(double x);
 
 inline double mod_360(double x) { return x - INT(x / 360) * 360; }
+// The angular distance of two longitudes, |a - b| folded into 0..180: the separation of two
+// points, a point's distance from the Sun, a day's motion. (b - a is exactly -(a - b), so the
+// fold gives the same bits for either order of its arguments.)
+inline double folded_separation(double a, double b) {
+  double d = std::fabs(a - b);
+  if (d > 180) d = 360 - d;
+  return d;
+}
 inline double round_2(double x) { return INT(x * 100 + 0.5) / 100; }
 
 // H.MM (hours or degrees before the point, minutes as two decimals) and decimal forms.

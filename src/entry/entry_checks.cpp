@@ -1,10 +1,10 @@
 #include "entry/entry_checks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "control/basic_math.h"
+#include "platform/machine/ascii_case.h"
 #include "platform/machine/number_text.h"
 
 namespace zenqaro {
@@ -12,14 +12,6 @@ namespace zenqaro {
 namespace {
 
 constexpr std::string_view kMonthNames = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-std::string upper(std::string_view text) {
-  std::string s(text);
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return upper(c); });
-  return s;
-}
 
 // Character `position` (from 1) of the reply is the decimal point.
 bool point_at(std::string_view reply, size_t position) {
@@ -53,7 +45,7 @@ std::optional<DateEntry> check_date(std::string_view reply,
   DateEntry date;
   date.day = read_number(reply.substr(0, 2));
   if (date.day < 1 || date.day > 31) return std::nullopt;
-  const std::string name = upper(reply.substr(3, 3));
+  const std::string name = upper_case(reply.substr(3, 3));
   for (size_t m = 1; m <= 12 && date.month == 0; ++m)
     if (kMonthNames.substr(3 * (m - 1), 3) == name) date.month = static_cast<double>(m);
   if (date.month == 0) return std::nullopt;
@@ -78,7 +70,7 @@ double time_after_noon_rule(double local_time) {
 }
 
 std::optional<char> check_meridiem(std::string_view reply) {
-  const std::string r = upper(reply);
+  const std::string r = upper_case(reply);
   if (r == "A" || r == "P") return r[0];
   return std::nullopt;
 }
@@ -112,7 +104,7 @@ std::optional<double> check_latitude(std::string_view reply, bool typed) {
 }
 
 std::optional<char> check_house_system(std::string_view reply) {
-  const std::string r = upper(reply);
+  const std::string r = upper_case(reply);
   if (r == "P" || r == "R" || r == "K") return r[0];
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/version.h"
 #include "prnview/bitmap_font.h"
 #include "prnview/output_names.h"
 #include "prnview/page_output.h"
@@ -66,7 +67,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
       return std::nullopt;
     }
     if (arg == "--version") {
-      std::cout << "prnview 2.02\n";
+      std::cout << "prnview " << zenqaro::kVersion << "\n";
       return std::nullopt;
     }
     if (arg == "-o") {

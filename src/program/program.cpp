@@ -1,11 +1,14 @@
 #include "program/program.h"
 
+#include <string>
+
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
 #include "platform/devices/devices.h"
 #include "platform/graphics/display_adapter.h"
 #include "platform/machine/errors.h"
+#include "platform/machine/version.h"
 #include "wheel/chartwheel.h"
 
 namespace zenqaro {
@@ -13,19 +16,19 @@ namespace zenqaro {
 void show_title_screen(TextScreen& screen) {
   struct Line {
     int row, column, colour;
-    const char* text;
+    std::string text;
   };
-  static constexpr Line kTitle[] = {
+  const Line title[] = {
       {2, 22, 12, "*************************************"},
       {3, 32, 14, "THE ZENQARO"},
-      {5, 34, 15, "Version  2.02"},
+      {5, 34, 15, "Version  " + std::string(kVersion)},
       {6, 22, 12, "*************************************"},
       {8, 14, 11, "'DOING THE CALCULATING SO YOU CAN DO THE DELINEATING'"},
       {23, 28, 10, "Press any key to continue"},
       {24, 11, 28, "Press <CTRL-BREAK> at any time to stop and exit the program"},
   };
   screen.clear_screen();
-  for (const Line& line : kTitle) {
+  for (const Line& line : title) {
     screen.locate(line.row, line.column);
     screen.set_colour(line.colour);
     screen.write(line.text);

@@ -1,7 +1,5 @@
 #include "report/accidental_conditions.h"
 
-#include <cmath>
-
 #include "control/basic_math.h"
 
 namespace zenqaro {
@@ -23,9 +21,7 @@ namespace {
 
 // The angular distance of point p from the Sun, folded into 0..180.
 double distance_from_sun(const ChartState& chart, int p) {
-  double d = std::fabs(chart.point_longitude[SUN] - chart.point_longitude[p]);
-  if (d > 180) d = 360 - d;
-  return d;
+  return folded_separation(chart.point_longitude[SUN], chart.point_longitude[p]);
 }
 
 double longitude(const ChartState& chart, int p) {

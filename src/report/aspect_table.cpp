@@ -89,8 +89,7 @@ int write_row(Report& report, int r) {
     if (q == r || (q > 10 && r < 11)) continue;
     const double delta = chart.point_longitude[r] -
                          chart.point_longitude[q];
-    double sep = std::fabs(delta);
-    if (sep > 180) sep = 360 - sep;
+    const double sep = folded_separation(chart.point_longitude[r], chart.point_longitude[q]);
     report.colour(14);
     const AspectFound found = find_aspect(chart, r, q, sep);
     const bool outer_row = r == URANUS || r == NEPTUNE || r == PLUTO;

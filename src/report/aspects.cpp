@@ -16,12 +16,6 @@ double half_orb(const ChartState& chart, int p) {
   }
 }
 
-double folded_separation(double a, double b) {
-  double sep = std::fabs(a - b);
-  if (sep > 180) sep = 360 - sep;
-  return sep;
-}
-
 namespace {
 
 bool is_node(int p) { return p == NORTH_NODE || p == SOUTH_NODE; }

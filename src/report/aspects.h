@@ -22,9 +22,6 @@ struct AspectFound {
 // the Part of Fortune, the ascendant and the midheaven.
 double half_orb(const ChartState& chart, int p);
 
-// The separation of two longitudes folded into 0..180.
-double folded_separation(double a, double b);
-
 // The aspect of points p and q at separation `sep` (0..180). The nodes make only conjunctions.
 // With NO_ASPECT the deviation and the orb mean nothing.
 AspectFound find_aspect(const ChartState& chart, int p, int q, double sep);

@@ -102,7 +102,7 @@ void assign_point_labels(ChartState& chart) {
 
 bool is_day_chart(const ChartState& chart) { return house_number(chart.house_text, SUN) >= 7; }
 
-int house_points(int house) {
+int house_points(int house, int sixth_or_eighth) {
   switch (house) {
     case 1: case 10: return 5;
     case 4: case 7: case 11: return 4;
@@ -110,7 +110,7 @@ int house_points(int house) {
     case 9: return 2;
     case 3: return 1;
     case 12: return -5;
-    case 6: case 8: return -2;
+    case 6: case 8: return sixth_or_eighth;
     default: return 0;
   }
 }

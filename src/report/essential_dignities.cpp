@@ -86,10 +86,4 @@ int house_number(std::string_view house_text, int p) {
   return static_cast<int>(read_number(table_slot(house_text, p, 10).substr(0, 2)));
 }
 
-double separation(double a, double b) {
-  double d = a > b ? a - b : b - a;
-  if (d > 180) d = 360 - d;
-  return d;
-}
-
 }  // namespace zenqaro

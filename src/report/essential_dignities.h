@@ -27,7 +27,5 @@ double degree_in_sign(double longitude);
 // House number of point p: the first two characters of its slot in a house text read as a
 // number ("10", " 1"; 0 when the slot holds no house).
 int house_number(std::string_view house_text, int p);
-// The shortest angular distance of two longitudes, 0..180.
-double separation(double a, double b);
 
 }  // namespace zenqaro

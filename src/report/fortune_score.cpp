@@ -1,6 +1,7 @@
 #include "report/fortune_score.h"
 
 #include "control/basic_math.h"
+#include "report/dignity_table.h"
 #include "report/essential_dignities.h"
 
 namespace zenqaro {
@@ -17,32 +18,18 @@ int sign_points(int sign) {
   }
 }
 
-// The Part's own house points. They differ from a planet's accidental dignity by house
-// (house_points of the dignity table) in the 6th and 8th, which cost the Part 4 points, not 2.
-int fortune_house_points(int house) {
-  switch (house) {
-    case 1: case 10: return 5;
-    case 4: case 7: case 11: return 4;
-    case 2: case 5: return 3;
-    case 9: return 2;
-    case 3: return 1;
-    case 12: return -5;
-    case 6: case 8: return -4;
-    default: return 0;
-  }
-}
-
 bool within(double low, double x, double high) { return low <= x && x <= high; }
 
 }  // namespace
 
 double fortune_points(const ChartState& chart, double precession_correction) {
   const double part = chart.point_longitude[PART_OF_FORTUNE];
-  const auto sep = [&](int p) { return separation(chart.point_longitude[p], part); };
+  const auto sep = [&](int p) { return folded_separation(chart.point_longitude[p], part); };
   const double pc = precession_correction;
   const double algol_orb = chart.option(23);
   double points = sign_points(sign_number(part));
-  points += fortune_house_points(house_number(chart.house_text_orb, PART_OF_FORTUNE));
+  points += house_points(house_number(chart.house_text_orb, PART_OF_FORTUNE),
+                         kFortuneInSixthOrEighth);
 
   // The stars' places of 1990 moved on by the precession since; Algol's window is summed as
   // the star, the precession, then the orb.

@@ -49,10 +49,7 @@ int orientation_points(int planet, bool oriental) {
 }  // namespace
 
 double daily_motion(double longitude, double next_day_longitude) {
-  double d = next_day_longitude > longitude ? next_day_longitude - longitude
-                                            : longitude - next_day_longitude;
-  if (d > 180) d = 360 - d;
-  return d;
+  return folded_separation(next_day_longitude, longitude);
 }
 
 std::string_view speed_class(int planet, double motion) {

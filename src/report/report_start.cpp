@@ -1,18 +1,10 @@
 #include "report/report_start.h"
 
-#include <cctype>
 #include <string>
 
+#include "platform/machine/ascii_case.h"
+
 namespace zenqaro {
-
-namespace {
-
-std::string upper_case(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-}  // namespace
 
 void start_report(Report& report) {
   ChartState& chart = report.chart;

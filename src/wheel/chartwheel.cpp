@@ -1,11 +1,11 @@
 #include "wheel/chartwheel.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "control/basic_math.h"
 #include "platform/graphics/graphics_line.h"
+#include "platform/machine/ascii_case.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/number_text.h"
 #include "wheel/printed_wheel.h"
@@ -90,11 +90,6 @@ class WheelCanvas {
   const WheelGlyphs& glyphs_;
 };
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Step 2: the images into their buffers, each shown in the preview line as it is read.
 void load_glyphs(WheelCanvas& c, const WheelLayout& layout, WheelGlyphs& glyphs) {
   c.colour(14);
@@ -147,7 +142,7 @@ void centre_text(ChartState& chart, WheelCanvas& c) {
   c.colour(14);
   c.text(12, 35, chart.date_text);
   c.colour(12);
-  c.text(13, 33, picture_number("##.##", chart.local_time) + " " + lower(chart.local_meridiem));
+  c.text(13, 33, picture_number("##.##", chart.local_time) + " " + lower_case(chart.local_meridiem));
   c.text(13, 35, ":");
   c.text(13, 43, "(" + picture_number("##.#", chart.time_zone) + ")");
   c.colour(10);

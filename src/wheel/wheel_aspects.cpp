@@ -1,5 +1,7 @@
 #include "wheel/wheel_aspects.h"
 
+#include "control/basic_math.h"
+
 namespace zenqaro {
 
 int aspect_colour(int aspect) {

@@ -25,6 +25,24 @@ TEST(BasicMath, ReductionAndRounding) {
   EXPECT_NE(sp(0.0929), 0.0929);
 }
 
+TEST(BasicMath, FoldedSeparation) {
+  struct Case {
+    double a, b, separation;
+  };
+  static constexpr Case kCases[] = {
+      {10, 40, 30},  {359.5, 0.5, 1},  {0, 180, 180}, {0, 180.5, 179.5},
+      {350, 10, 20}, {100, 100, 0},    {90, 270, 180}, {0, 359.9999, 360 - 359.9999}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(folded_separation(c.a, c.b), c.separation) << c.a << " " << c.b;
+    EXPECT_EQ(folded_separation(c.b, c.a), c.separation) << c.b << " " << c.a;
+  }
+  // The same bits for either order, also where the difference is rounded: the report folds
+  // `lon[p] - lon[q]`, `next - today` and `today - next` through this one routine.
+  for (double a = 0.013; a < 360; a += 7.77)
+    for (double b = 0.1; b < 360; b += 11.3)
+      ASSERT_EQ(folded_separation(a, b), folded_separation(b, a)) << a << " " << b;
+}
+
 TEST(BasicMath, SplitLongitude) {
   struct Case {
     double w;

@@ -5,7 +5,6 @@
 // screen (the drawing stays inside the frame buffer; the sanitizers catch a write past it).
 #include <unistd.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "fuzzed_chart.h"
 #include "platform/graphics/graphics_screen.h"
+#include "platform/machine/ascii_case.h"
 #include "wheel/chartwheel.h"
 #include "wheel/wheel_layout.h"
 
@@ -21,8 +21,8 @@ namespace {
 
 using namespace zenqaro;
 
-bool shows_no_number(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool shows_no_number(std::string_view shown) {
+  const std::string text = lower_case(shown);
   return text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
 }
 

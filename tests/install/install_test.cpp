@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/ascii_case.h"
+#include "platform/machine/version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using zenqaro::kVersion;
+using zenqaro::upper_case;
 
 struct CommandResult {
   int status = -1;  // the exit status, or -1 when the command did not exit normally
@@ -170,14 +174,12 @@ TEST_P(InstalledProgram, VersionAgreesWithItsPage) {
   const std::string name = GetParam().name;
   const CommandResult version = run(quoted(program(name)) + " --version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, name + " " + ZENQARO_VERSION + "\n");
+  EXPECT_EQ(version.output, name + " " + std::string(kVersion) + "\n");
 
   const std::string page = page_source(name);
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_NE(page.find(".TH " + upper + " 1 "), std::string::npos);
-  EXPECT_NE(page.find("\"Zenqaro " + std::string(ZENQARO_VERSION) + "\""), std::string::npos)
-      << name << "(1) does not name version " << ZENQARO_VERSION;
+  EXPECT_NE(page.find(".TH " + upper_case(name) + " 1 "), std::string::npos);
+  EXPECT_NE(page.find("\"Zenqaro " + std::string(kVersion) + "\""), std::string::npos)
+      << name << "(1) does not name version " << kVersion;
 }
 
 TEST_P(InstalledProgram, HelpNamesTheSettingsItsPageDocuments) {

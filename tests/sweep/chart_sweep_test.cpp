@@ -22,6 +22,7 @@
 #include "ephemeris/chart_steps.h"
 #include "platform/display/stream_front_end.h"
 #include "platform/graphics/graphics_screen.h"
+#include "platform/machine/ascii_case.h"
 #include "platform/machine/errors.h"
 #include "report/sections.h"
 #include "sweep/generated_charts.h"
@@ -50,7 +51,7 @@ bool shows_a_number_that_is_not_finite(const std::string& text) {
   auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
   for (size_t i = 0; i + 3 <= text.size(); ++i) {
     char word[3];
-    for (int k = 0; k < 3; ++k) word[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
+    for (int k = 0; k < 3; ++k) word[k] = lower_case(text[i + k]);
     const bool nan = word[0] == 'n' && word[1] == 'a' && word[2] == 'n';
     const bool inf = word[0] == 'i' && word[1] == 'n' && word[2] == 'f';
     if (!nan && !inf) continue;

@@ -1,15 +1,14 @@
 #include "platform/display/display_choice.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/devices/devices.h"
+#include "platform/machine/ascii_case.h"
 
 namespace zenqaro {
 
 std::optional<DisplayKind> display_kind_named(std::string_view name) {
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = lower_case(name);
   if (lower == "kitty") return DisplayKind::kKitty;
   if (lower == "sixel") return DisplayKind::kSixel;
   if (lower == "window") return DisplayKind::kWindow;

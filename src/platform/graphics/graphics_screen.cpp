@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/graphics/psf_font.h"
+#include "platform/machine/ascii_case.h"
 #include "platform/machine/errors.h"
 
 namespace zenqaro {
@@ -52,11 +53,11 @@ class DrawReader {
   char command() {
     skip_separators();
     const char c = s_[i_++];
-    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return upper_case(c);
   }
   bool next_is(char c) {
     skip_blanks();
-    const char u = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const char u = lower_case(c);
     if (i_ < s_.size() && (s_[i_] == c || s_[i_] == u)) {
       ++i_;
       return true;

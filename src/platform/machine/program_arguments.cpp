@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/machine/version.h"
+
 namespace zenqaro {
 
 std::optional<int> answer_standard_arguments(int argc, char** argv, std::string_view program,
@@ -13,7 +15,7 @@ std::optional<int> answer_standard_arguments(int argc, char** argv, std::string_
     return 0;
   }
   if (argument == "--version") {
-    std::cout << program << " 2.02\n";
+    std::cout << program << " " << kVersion << "\n";
     return 0;
   }
   std::cerr << program << ": takes no arguments (see " << program << " --help)\n";

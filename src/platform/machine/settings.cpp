@@ -3,19 +3,10 @@
 
 #include <cstdlib>
 
+#include "platform/machine/ascii_case.h"
 #include "platform/machine/clock.h"
 
 namespace zenqaro {
-
-namespace {
-
-std::string lower_case(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
 
 PlatformSettings PlatformSettings::from_lookup(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
