@@ -165,4 +165,12 @@ std::vector<GazetteerPlace> find_places(std::string_view query) {
 
 size_t gazetteer_size() { return view().header().cities.count; }
 
+std::vector<std::string> gazetteer_zones() {
+  const GazetteerView& g = view();
+  std::set<std::string> zones;
+  for (uint32_t i = 0; i < g.header().cities.count; ++i)
+    zones.emplace(g.text(g.record<format::CityRecord>(g.header().cities, i).zone));
+  return {zones.begin(), zones.end()};
+}
+
 }  // namespace zenqaro

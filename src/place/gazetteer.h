@@ -29,7 +29,8 @@ struct GazetteerPlace {
 // is none, the places whose names begin with it.
 std::vector<GazetteerPlace> find_places(std::string_view query);
 
-// How many cities the gazetteer holds.
+// How many cities the gazetteer holds, and the time zones they lie in (each once).
 size_t gazetteer_size();
+std::vector<std::string> gazetteer_zones();
 
 }  // namespace zenqaro
