@@ -54,11 +54,11 @@ std::string latitude_reply(double north_degrees) { return coordinate_reply(north
 std::string zone_reply(int32_t seconds_east) {
   if (seconds_east == 0) return "0";
   const double hours = -seconds_east / 3600.0;
+  // Exact when a few decimals hold the offset (4, -5.5, -5.75); else six, within 2 ms.
   for (int decimals = 0;; ++decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, hours);
-    if (std::llround(read_number(text) * 3600) == -int64_t{seconds_east} || decimals == 6)
-      return text;
+    if (std::fabs(read_number(text) * 3600 + seconds_east) < 1e-6 || decimals == 6) return text;
   }
 }
 

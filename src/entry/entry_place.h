@@ -18,8 +18,9 @@ namespace zenqaro {
 // minute go to the even neighbour.
 std::string longitude_reply(double east_degrees);
 std::string latitude_reply(double north_degrees);
-// Hours behind Greenwich with as few decimals as keep the offset's seconds: 4 h west is "4",
-// 5 h 30 min east "-5.5", New York's local mean time (4 h 56 min 2 s west) "4.933889".
+// Hours behind Greenwich, exact with as few decimals as hold the offset, else with six (within
+// 2 ms, so that the seconds are kept): 4 h west is "4", 5 h 30 min east "-5.5", New York's
+// local mean time (4 h 56 min 2 s west) "4.933889".
 std::string zone_reply(int32_t seconds_east);
 
 // The place's longitude and latitude as presets: the reply with the console's blank before a
