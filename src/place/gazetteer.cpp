@@ -30,11 +30,22 @@ class GazetteerView : public FoldTable {
     check(header_.regions, sizeof(format::RegionRecord));
     check(header_.cities, sizeof(format::CityRecord));
     check(header_.city_keys, sizeof(format::KeyRecord));
+    check(header_.city_key_index, sizeof(format::IndexRecord));
     check(header_.area_keys, sizeof(format::KeyRecord));
-    check(header_.texts, 1);
-    if (header_.texts.count == 0 || block_[header_.texts.offset + header_.texts.count - 1] != '\0')
-      throw std::runtime_error("the program's gazetteer is damaged");
+    check(header_.area_key_index, sizeof(format::IndexRecord));
+    for (const format::Section& texts : {header_.texts, header_.key_texts}) {
+      check(texts, 1);
+      if (texts.count == 0 || block_[texts.offset + texts.count - 1] != '\0')
+        throw std::runtime_error("the program's gazetteer is damaged");
+    }
   }
+
+  // A sorted set of keys and its index.
+  struct Keys {
+    format::Section keys, index;
+  };
+  Keys city_keys() const { return {header_.city_keys, header_.city_key_index}; }
+  Keys area_keys() const { return {header_.area_keys, header_.area_key_index}; }
 
   template <typename Record>
   Record record(const format::Section& section, uint32_t i) const {
@@ -44,11 +55,7 @@ class GazetteerView : public FoldTable {
     return r;
   }
 
-  std::string_view text(uint32_t offset) const {
-    if (offset >= header_.texts.count) throw std::runtime_error("the program's gazetteer is damaged");
-    const char* start = block_.data() + header_.texts.offset + offset;
-    return std::string_view(start);  // the section ends with a NUL
-  }
+  std::string_view text(uint32_t offset) const { return text_in(header_.texts, offset); }
 
   std::optional<std::string_view> folded(uint32_t code_point) const override {
     uint32_t low = 0, high = header_.folds.count;
@@ -65,19 +72,11 @@ class GazetteerView : public FoldTable {
   }
 
   // The targets of the keys equal to `key`, or (with `prefix`) of the keys that begin with it.
-  std::set<uint32_t> targets(const format::Section& keys, std::string_view key, bool prefix) const {
-    uint32_t low = 0, high = keys.count;
-    while (low < high) {  // the first key not below `key`
-      const uint32_t mid = low + (high - low) / 2;
-      if (text(record<format::KeyRecord>(keys, mid).text) < key)
-        low = mid + 1;
-      else
-        high = mid;
-    }
+  std::set<uint32_t> targets(const Keys& set, std::string_view key, bool prefix) const {
     std::set<uint32_t> found;
-    for (uint32_t i = low; i < keys.count; ++i) {
-      const auto r = record<format::KeyRecord>(keys, i);
-      const std::string_view t = text(r.text);
+    for (uint32_t i = first_key_not_below(set, key); i < set.keys.count; ++i) {
+      const auto r = record<format::KeyRecord>(set.keys, i);
+      const std::string_view t = key_text(r.text);
       if (prefix ? t.substr(0, key.size()) != key : t != key) break;
       found.insert(r.target);
     }
@@ -109,6 +108,48 @@ class GazetteerView : public FoldTable {
   const format::Header& header() const { return header_; }
 
  private:
+  std::string_view text_in(const format::Section& texts, uint32_t offset) const {
+    if (offset >= texts.count) throw std::runtime_error("the program's gazetteer is damaged");
+    return std::string_view(block_.data() + texts.offset + offset);  // the section ends with a NUL
+  }
+  std::string_view key_text(uint32_t offset) const { return text_in(header_.key_texts, offset); }
+  std::string_view key_at(const Keys& set, uint32_t i) const {
+    return key_text(record<format::KeyRecord>(set.keys, i).text);
+  }
+
+  // Below zero when `key` sorts before the index entry's key, above when after; the entry's
+  // prefix decides unless it holds the key's first bytes too.
+  int compare_with_entry(const Keys& set, const format::IndexRecord& entry, std::string_view key) const {
+    char prefix[format::kIndexPrefix] = {};
+    std::memcpy(prefix, key.data(), std::min(key.size(), format::kIndexPrefix));
+    const int by_prefix = std::memcmp(prefix, entry.prefix, format::kIndexPrefix);
+    if (by_prefix != 0) return by_prefix;
+    return key.compare(key_at(set, entry.key));
+  }
+
+  // The first key not below `key`: the index narrows it to one stretch of kIndexStep keys.
+  uint32_t first_key_not_below(const Keys& set, std::string_view key) const {
+    uint32_t low = 0, high = set.index.count;
+    while (low < high) {  // the first entry not below `key`
+      const uint32_t mid = low + (high - low) / 2;
+      if (compare_with_entry(set, record<format::IndexRecord>(set.index, mid), key) > 0)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    uint32_t first = low == 0 ? 0 : record<format::IndexRecord>(set.index, low - 1).key + 1;
+    uint32_t last = low == set.index.count ? set.keys.count
+                                           : record<format::IndexRecord>(set.index, low).key;
+    while (first < last) {
+      const uint32_t mid = first + (last - first) / 2;
+      if (key_at(set, mid) < key)
+        first = mid + 1;
+      else
+        last = mid;
+    }
+    return first;
+  }
+
   void check(const format::Section& s, size_t record_size) const {
     if (s.offset > block_.size() || (block_.size() - s.offset) / record_size < s.count)
       throw std::runtime_error("the program's gazetteer is damaged");
@@ -143,7 +184,7 @@ std::vector<GazetteerPlace> find_places(std::string_view query) {
   std::vector<std::set<uint32_t>> areas;
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string area = fold_name(parts[i], g);
-    if (!area.empty()) areas.push_back(g.targets(g.header().area_keys, area, false));
+    if (!area.empty()) areas.push_back(g.targets(g.area_keys(), area, false));
   }
   const auto in_every_area = [&](uint32_t city) {
     return std::all_of(areas.begin(), areas.end(),
@@ -151,7 +192,7 @@ std::vector<GazetteerPlace> find_places(std::string_view query) {
   };
   std::vector<uint32_t> cities;
   for (const bool prefix : {false, true}) {
-    for (uint32_t city : g.targets(g.header().city_keys, name, prefix))
+    for (uint32_t city : g.targets(g.city_keys(), name, prefix))
       if (in_every_area(city)) cities.push_back(city);
     if (!cities.empty()) break;
   }

@@ -7,7 +7,7 @@
 
 namespace zenqaro::gazetteer_format {
 
-inline constexpr char kMagic[8] = {'Z', 'Q', 'P', 'L', 'A', 'C', 'E', '1'};
+inline constexpr char kMagic[8] = {'Z', 'Q', 'P', 'L', 'A', 'C', 'E', '2'};
 
 // Where a section starts in the block (bytes) and how many records it holds (for the text
 // section: how many bytes).
@@ -23,8 +23,11 @@ struct Header {
   Section regions;    // RegionRecord
   Section cities;     // CityRecord
   Section city_keys;  // KeyRecord by key text, byte by byte; target: a city
+  Section city_key_index;  // IndexRecord of every kIndexStep-th city key
   Section area_keys;  // KeyRecord by key text; target: a region, or kCountryArea + a country
+  Section area_key_index;
   Section texts;
+  Section key_texts;  // the keys' texts, in the keys' order: a stretch of keys is one of texts
 };
 
 // A character other than ASCII and its folded text (see name_folding.h).
@@ -56,12 +59,22 @@ struct CityRecord {
 };
 
 // A folded name (city_keys: the city's own or one in another language; area_keys: a region's
-// or a country's name or code) and what it names.
+// or a country's name or code; its text in key_texts) and what it names.
 struct KeyRecord {
   uint32_t text;
   uint32_t target;
 };
 
 inline constexpr uint32_t kCountryArea = 0x80000000u;
+
+// The first bytes of every kIndexStep-th key (NULs after a shorter one) and its number: a
+// search reads this small index first and then one stretch of keys, so that a lookup touches
+// few pages of the block.
+inline constexpr uint32_t kIndexStep = 64;
+inline constexpr size_t kIndexPrefix = 12;
+struct IndexRecord {
+  char prefix[kIndexPrefix];
+  uint32_t key;
+};
 
 }  // namespace zenqaro::gazetteer_format

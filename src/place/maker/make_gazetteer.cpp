@@ -215,14 +215,24 @@ struct Block {
   std::vector<format::RegionRecord> regions;
   std::vector<format::CityRecord> cities;
   std::vector<format::KeyRecord> city_keys, area_keys;
-  Texts texts;
+  std::vector<format::IndexRecord> city_key_index, area_key_index;
+  Texts texts, key_texts;
 };
 
-std::vector<format::KeyRecord> key_records(std::vector<Key> keys, Texts& texts) {
+std::vector<format::KeyRecord> key_records(std::vector<Key> keys, Texts& texts,
+                                           std::vector<format::IndexRecord>& index) {
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   std::vector<format::KeyRecord> records;
-  for (const Key& k : keys) records.push_back({texts.add(k.text), k.target});
+  for (const Key& k : keys) {
+    if (records.size() % format::kIndexStep == 0) {
+      format::IndexRecord entry{};
+      std::memcpy(entry.prefix, k.text.data(), std::min(k.text.size(), format::kIndexPrefix));
+      entry.key = static_cast<uint32_t>(records.size());
+      index.push_back(entry);
+    }
+    records.push_back({texts.add(k.text), k.target});
+  }
   return records;
 }
 
@@ -302,8 +312,8 @@ Block build_block(const std::filesystem::path& locale_dir) {
     }
     geonames_city_free(city);
   }
-  block.city_keys = key_records(std::move(city_keys), block.texts);
-  block.area_keys = key_records(std::move(area_keys), block.texts);
+  block.city_keys = key_records(std::move(city_keys), block.key_texts, block.city_key_index);
+  block.area_keys = key_records(std::move(area_keys), block.key_texts, block.area_key_index);
   return block;
 }
 
@@ -325,10 +335,14 @@ std::string serialise(const Block& block) {
   header.regions = append(out, block.regions);
   header.cities = append(out, block.cities);
   header.city_keys = append(out, block.city_keys);
+  header.city_key_index = append(out, block.city_key_index);
   header.area_keys = append(out, block.area_keys);
-  const std::string& texts = block.texts.bytes();
-  header.texts = {static_cast<uint32_t>(out.size()), static_cast<uint32_t>(texts.size())};
-  out += texts;
+  header.area_key_index = append(out, block.area_key_index);
+  for (auto [section, texts] : {std::pair{&header.texts, &block.texts},
+                                std::pair{&header.key_texts, &block.key_texts}}) {
+    *section = {static_cast<uint32_t>(out.size()), static_cast<uint32_t>(texts->bytes().size())};
+    out += texts->bytes();
+  }
   std::memcpy(out.data(), &header, sizeof header);
   return out;
 }
