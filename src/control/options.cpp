@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/devices/devices.h"
+#include "platform/devices/files.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/number_text.h"
 

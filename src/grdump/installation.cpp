@@ -18,6 +18,7 @@
 #include <string>
 
 #include "grdump/resident.h"
+#include "platform/print_screen/printer_port.h"
 
 namespace zenqaro::grdump {
 

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/machine/settings.h"
+#include "platform/print_screen/rendezvous.h"
 
 namespace zenqaro::grdump {
 

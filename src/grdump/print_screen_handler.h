@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/bios_print_screen.h"
 
 namespace zenqaro::grdump {
 

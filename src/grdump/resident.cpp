@@ -108,7 +108,7 @@ std::unique_ptr<HeldVector> take_print_screen_vector(const Rendezvous& rendezvou
   prepare_rendezvous_folder(rendezvous);
   const sockaddr_un address = socket_address(rendezvous.socket_path);
   RendezvousLock lock(rendezvous);
-  if (read_print_screen_vector(rendezvous).segment != kBiosSegment) return nullptr;
+  if (read_print_screen_vector(rendezvous).address.segment != kBiosSegment) return nullptr;
 
   // Nobody answers there: what is left at the socket's name is a dead handler's socket.
   if (::unlink(rendezvous.socket_path.c_str()) != 0 && errno != ENOENT)

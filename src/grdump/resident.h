@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/bios_print_screen.h"
+#include "platform/print_screen/rendezvous.h"
 
 namespace zenqaro::grdump {
 
@@ -27,7 +28,6 @@ class HeldVector {
   HeldVector(const HeldVector&) = delete;
   HeldVector& operator=(const HeldVector&) = delete;
   int listen_fd() const { return listen_fd_; }
-  const Rendezvous& rendezvous() const { return rendezvous_; }
   // True while the socket at the rendezvous is still this one.
   bool still_held() const;
   // For the installing process once the resident one holds the vector: closing this copy

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/print_screen_request.h"
+#include "platform/print_screen/printer_port.h"
 
 namespace zenqaro::grdump {
 

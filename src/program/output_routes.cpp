@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "control/io_handler.h"
-#include "platform/devices/devices.h"
+#include "platform/devices/files.h"
+#include "platform/devices/printer.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/machine/errors.h"
 #include "program/program.h"

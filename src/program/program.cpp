@@ -5,7 +5,7 @@
 #include "control/options.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
-#include "platform/devices/devices.h"
+#include "platform/devices/shell.h"
 #include "platform/graphics/display_adapter.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/version.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/devices/devices.h"
+#include "platform/devices/printer.h"
 #include "platform/machine/errors.h"
 
 namespace zenqaro {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/print_screen_wire.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "control/options.h"
 #include "grdump/screen_dump.h"
 #include "platform/graphics/graphics_screen.h"
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/print_screen_request.h"
+#include "platform/print_screen/printer_port.h"
 #include "wheel/printed_wheel.h"
 
 namespace {

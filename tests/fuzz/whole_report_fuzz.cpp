@@ -12,6 +12,7 @@
 
 #include "fuzzed_chart.h"
 #include "report/sections.h"
+#include "support/memory_sink.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/print_screen_key.h"
 
 namespace zenqaro {
 namespace {
@@ -108,7 +108,8 @@ class GrdumpProgram : public ::testing::Test {
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (auto handler = live_handler_pid(rendezvous_)) started_.push_back(*handler);
+    if (const pid_t handler = read_print_screen_vector(rendezvous_).handler_pid; handler > 0)
+      started_.push_back(handler);
     return run;
   }
 

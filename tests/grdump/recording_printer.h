@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/print_screen/print_screen.h"
+#include "platform/print_screen/printer_port.h"
 
 namespace zenqaro::grdump {
 

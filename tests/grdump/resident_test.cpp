@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/print_screen/print_screen_key.h"
 #include "recording_printer.h"
 
 namespace zenqaro::grdump {
@@ -95,11 +96,11 @@ class Resident : public ::testing::Test {
 };
 
 TEST_F(Resident, HoldsTheVectorInAPrivateFolder) {
-  EXPECT_EQ(read_print_screen_vector(rendezvous_), kBiosPrintScreen);
+  EXPECT_EQ(read_print_screen_vector(rendezvous_).address, kBiosPrintScreen);
   RecordingPrinter printer;
   start(printer);
-  EXPECT_EQ(read_print_screen_vector(rendezvous_), kHandlerEntry);
-  EXPECT_EQ(live_handler_pid(rendezvous_), ::getpid());
+  EXPECT_EQ(read_print_screen_vector(rendezvous_).address, kHandlerEntry);
+  EXPECT_EQ(read_print_screen_vector(rendezvous_).handler_pid, ::getpid());
   struct stat folder {}, socket {};
   ASSERT_EQ(::lstat(rendezvous_.folder.c_str(), &folder), 0);
   ASSERT_EQ(::lstat(rendezvous_.socket_path.c_str(), &socket), 0);
@@ -111,7 +112,7 @@ TEST_F(Resident, HoldsTheVectorInAPrivateFolder) {
   stop();
   // Stopping gives the vector back.
   EXPECT_FALSE(std::filesystem::exists(rendezvous_.socket_path));
-  EXPECT_EQ(read_print_screen_vector(rendezvous_), kBiosPrintScreen);
+  EXPECT_EQ(read_print_screen_vector(rendezvous_).address, kBiosPrintScreen);
 }
 
 TEST_F(Resident, DumpsABlankTwoColourScreenRaisedByAClient) {
@@ -190,10 +191,10 @@ TEST_F(Resident, StaleSocketOfADeadHandlerIsTakenOver) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::close(fd);
   ASSERT_TRUE(std::filesystem::exists(rendezvous_.socket_path));
-  EXPECT_EQ(read_print_screen_vector(rendezvous_), kBiosPrintScreen);
+  EXPECT_EQ(read_print_screen_vector(rendezvous_).address, kBiosPrintScreen);
   RecordingPrinter printer;
   start(printer);
-  EXPECT_EQ(read_print_screen_vector(rendezvous_), kHandlerEntry);
+  EXPECT_EQ(read_print_screen_vector(rendezvous_).address, kHandlerEntry);
 }
 
 TEST_F(Resident, EndsWhenItsSocketIsRemoved) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/devices/devices.h"
+#include "platform/machine/settings.h"
 
 namespace zenqaro {
 namespace {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "support/memory_sink.h"
+
 namespace zenqaro {
 namespace {
 

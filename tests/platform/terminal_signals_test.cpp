@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/devices/devices.h"
+#include "platform/devices/printer.h"
 #include "platform/display/terminal_front_end.h"
 #include "platform/machine/errors.h"
 #include "support/pseudo_terminal.h"

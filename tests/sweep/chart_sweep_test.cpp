@@ -25,6 +25,7 @@
 #include "platform/machine/ascii_case.h"
 #include "platform/machine/errors.h"
 #include "report/sections.h"
+#include "support/memory_sink.h"
 #include "sweep/generated_charts.h"
 #include "wheel/chartwheel.h"
 #include "wheel/wheel_layout.h"

@@ -22,7 +22,6 @@ class OutputChannel {
   virtual int column() const = 0;
   // The line width: 80 on the console; 132 or 0 (unlimited) on printer and file.
   virtual int width() const = 0;
-  virtual void set_width(int width) = 0;
   // True for the console channel.
   virtual bool is_console() const = 0;
   // Ends the channel's output (printer and file: flushed and closed).
@@ -49,7 +48,6 @@ class ConsoleChannel : public OutputChannel {
   void end_line() override { screen_.new_line(); }
   int column() const override { return screen_.cursor_column(); }
   int width() const override { return TextScreen::kColumns; }
-  void set_width(int) override {}
   bool is_console() const override { return true; }
 
  private:
@@ -76,24 +74,13 @@ class ByteChannel : public OutputChannel {
   void end_line() override;
   int column() const override { return column_; }
   int width() const override { return width_; }
-  void set_width(int width) override { width_ = width; }
   bool is_console() const override { return false; }
   void close() override;
 
  private:
   std::unique_ptr<ByteSink> sink_;
-  int width_;
+  const int width_;
   int column_ = 1;
-};
-
-// A sink that keeps the bytes in memory (tests, and the printed chartwheel's buffer).
-class MemorySink : public ByteSink {
- public:
-  explicit MemorySink(std::string& bytes) : bytes_(bytes) {}
-  void write(std::string_view bytes) override { bytes_.append(bytes); }
-
- private:
-  std::string& bytes_;
 };
 
 }  // namespace zenqaro

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/devices/devices.h"
 #include "platform/machine/ascii_case.h"
+#include "platform/machine/settings.h"
 
 namespace zenqaro {
 

@@ -1,8 +1,15 @@
 #include "platform/print_screen/print_screen_key.h"
 
+#include "platform/print_screen/bios_print_screen.h"
+#include "platform/print_screen/printer_port.h"
+
 namespace zenqaro {
 
 namespace {
+
+// How long a client waits for the handler's answer: a dump on a slow printer takes a while;
+// the PC waited for it too.
+constexpr int kAnswerTimeoutMs = 60000;
 
 int bios_video_mode(GraphicsMode mode) {
   switch (mode) {
@@ -11,6 +18,21 @@ int bios_video_mode(GraphicsMode mode) {
     case GraphicsMode::kMono720x348: break;
   }
   return 7;
+}
+
+// The vector points into the BIOS: its own print-screen prints the text screen.
+PrintScreenResult print_in_the_bios(const PrintScreenRequest& request,
+                                    const PlatformSettings& settings) {
+  PrinterPort printer(settings);
+  PrintScreenStatus status;
+  PrintScreenResult result = bios_print_screen(request, printer, status);
+  const uint8_t closed = printer.close();
+  // A spooler command that ends with a failure is known only once it has ended.
+  if (result.outcome == PrintScreenOutcome::text_printed && printer_failed(closed)) {
+    result.outcome = PrintScreenOutcome::printer_stopped;
+    result.printer_status = closed;
+  }
+  return result;
 }
 
 }  // namespace
@@ -26,6 +48,23 @@ PrintScreenRequest print_screen_request_for(const TextScreen& text, const Graphi
   for (int row = 1; row <= GraphicsScreen::kTextRows; ++row)
     r.set_text_row(row, shown->text_row(row));
   return r;
+}
+
+PrintScreenResult raise_print_screen(const PrintScreenRequest& request,
+                                     const PlatformSettings& settings,
+                                     const Rendezvous& rendezvous) {
+  auto connection = HandlerConnection::connect_to(rendezvous);
+  if (!connection) return print_in_the_bios(request, settings);
+  uint8_t answer[kAnswerSize];
+  const bool answered = connection->exchange(encode_request(request), answer, kAnswerTimeoutMs);
+  const auto result =
+      answered ? decode_answer(std::span<const uint8_t>(answer, sizeof answer)) : std::nullopt;
+  return result ? *result : PrintScreenResult{PrintScreenOutcome::no_answer, 0, true};
+}
+
+PrintScreenResult raise_print_screen(const PrintScreenRequest& request,
+                                     const PlatformSettings& settings) {
+  return raise_print_screen(request, settings, print_screen_rendezvous());
 }
 
 PrintScreenResult press_print_screen(const TextScreen& text, const GraphicsScreen* shown,

@@ -1,0 +1,46 @@
+// The stand-in PC's disk files: files created for output (never over an existing one), the
+// rename that refuses an existing name, and text files read as lines. A failing operation
+// throws IoError with the code of the program's message table.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/devices/output_channel.h"
+
+namespace zenqaro {
+
+// Creates a new file for output; an existing file of that name is refused (code 58) and left
+// untouched, and any other failure throws the code nearest to the system's reason (a missing
+// folder 53 or 76, refused access 70, ...). Every write goes to the file at once, and a write
+// that fails throws (a full disk is 61).
+std::unique_ptr<ByteSink> create_new_file(const std::string& path);
+// Opens an existing file for output, emptied; a file that has gone is code 53. Writes as
+// create_new_file's.
+std::unique_ptr<ByteSink> reopen_file(const std::string& path);
+// Refuses a name that a rename could not take: an existing file of that name (code 58), a
+// missing folder (53 or 76), a name too long (64). Only a forecast of rename_no_replace, which
+// stays the guard against overwriting.
+void check_name_is_free(const std::string& path);
+// Renames a file; refuses atomically when the new name exists (code 58).
+void rename_no_replace(const std::string& from, const std::string& to);
+// Removes a file if it is there; nothing is reported.
+void remove_file_quietly(const std::string& path);
+
+// A text file opened for input, read as lines: CR LF, LF or a CR alone ends a line, and a last
+// line without a line end counts. A DOS end-of-file mark (byte 26) ends the text.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& path);  // throws IoError 53 when it cannot be opened
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  bool at_end();
+  std::string read_line();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zenqaro

@@ -1,0 +1,34 @@
+// The stand-in PC's printer LPT1: the target the settings name (a file, a device or a spooler
+// command), opened and written as one for every caller, the report's printer route and the
+// print-screen service's printer port alike.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/devices/output_channel.h"
+#include "platform/machine/settings.h"
+
+namespace zenqaro {
+
+// The printer LPT1 as named by the settings; a target that cannot be opened or written is the
+// device fault (code 25, "Printer not turned on"). A path is opened for appending (a FIFO
+// without a reader counts as a printer that is off, not a wait); "|command" pipes the bytes to
+// the command run by /bin/sh in a process group of its own, whose standard output is discarded
+// and whose error output is kept for the user; a command that has gone away or ends with a
+// failure status is the device fault too. While the command's pipe is open, Ctrl-C on the
+// terminal raises SIGINT, so that it ends the program even while the program waits for the
+// command; the command is left to finish on its own.
+class PrinterSink : public ByteSink {
+ public:
+  // What the printer command wrote on its error output, once it has been closed (at most a few
+  // thousand bytes); always empty for a file or a device.
+  virtual std::string command_messages() const { return {}; }
+  // True once a write has failed because the target's disk is full or its file may grow no
+  // further. The write is the device fault all the same; the printer port of the print-screen
+  // service reports this one as paper out.
+  virtual bool ran_out_of_room() const = 0;
+};
+std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings);
+
+}  // namespace zenqaro

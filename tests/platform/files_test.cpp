@@ -1,0 +1,112 @@
+// Disk files of the stand-in PC, on real files in a temporary folder.
+#include "platform/devices/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devices_fixture.h"
+
+namespace zenqaro {
+namespace {
+
+TEST_F(PlatformDevices, ReopenFileEmptiesAnExistingFileAndWritesBytesUnchanged) {
+  const std::string name = path("REPORT.TXT");
+  write(name, "old contents that must go");
+  auto file = reopen_file(name);
+  file->write(std::string("\x12\x1bM\r\n", 5));
+  file->write("text");
+  file->close();
+  EXPECT_EQ(read(name), std::string("\x12\x1bM\r\ntext", 9));
+}
+
+TEST_F(PlatformDevices, CreateNewFileRefusesAnExistingFileAndLeavesItUntouched) {
+  const std::string name = path("CHART.TXT");
+  write(name, "keep me");
+  EXPECT_EQ(code_of([&] { create_new_file(name); }), 58);
+  EXPECT_EQ(read(name), "keep me");
+  auto file = create_new_file(path("NEW.TXT"));
+  file->write("@@");
+  file->close();
+  EXPECT_EQ(read(path("NEW.TXT")), "@@");
+}
+
+TEST_F(PlatformDevices, CreateInAMissingFolderIsFileOrPathNotFound) {
+  const int code = code_of([&] { create_new_file(path("no/such/dir/AGE00000.000")); });
+  EXPECT_TRUE(code == 53 || code == 76) << code;
+  EXPECT_EQ(code_of([&] { create_new_file(""); }), 53);
+}
+
+TEST_F(PlatformDevices, CreateOverAFolderOrAPlainFileUsedAsAFolderFails) {
+  std::filesystem::create_directory(path("folder"));
+  EXPECT_NE(code_of([&] { create_new_file(path("folder")); }), 0);
+  write(path("plain"), "x");
+  EXPECT_EQ(code_of([&] { create_new_file(path("plain/inside")); }), 76);
+}
+
+TEST_F(PlatformDevices, AFullDiskIsDiskFull) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  auto file = reopen_file("/dev/full");
+  EXPECT_EQ(code_of([&] { file->write(std::string(1000, '@')); }), 61);
+}
+
+TEST_F(PlatformDevices, RenameRefusesAnExistingTargetAndLeavesItUntouched) {
+  const std::string target = path("CHART.TXT");
+  const std::string original = std::string("keep me\r\n\0\xff", 11);
+  write(target, original);
+  write(path("AGE00000.000"), std::string(13026, '@'));
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("AGE00000.000"), target); }), 58);
+  EXPECT_EQ(read(target), original);
+  EXPECT_EQ(read(path("AGE00000.000")).size(), 13026u);
+}
+
+TEST_F(PlatformDevices, RenameMovesTheFileToAFreeName) {
+  write(path("AGE00000.000"), "@@");
+  rename_no_replace(path("AGE00000.000"), path("NEW.TXT"));
+  EXPECT_EQ(read(path("NEW.TXT")), "@@");
+  EXPECT_FALSE(std::filesystem::exists(path("AGE00000.000")));
+}
+
+TEST_F(PlatformDevices, RenameOfAMissingFileOrIntoAMissingFolderIsNotFound) {
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("missing"), path("b")); }), 53);
+  write(path("a"), "a");
+  const int code = code_of([&] { rename_no_replace(path("a"), path("no/dir/b")); });
+  EXPECT_TRUE(code == 53 || code == 76) << code;
+}
+
+TEST_F(PlatformDevices, LineReaderTakesEveryKindOfLineEnd) {
+  write(path("OPTIONS.FIL"), "1\r\n5.5    comment\n\r\nlast");
+  LineReader reader(path("OPTIONS.FIL"));
+  std::vector<std::string> lines;
+  while (!reader.at_end()) lines.push_back(reader.read_line());
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "5.5    comment", "", "last"}));
+  EXPECT_EQ(reader.read_line(), "");
+}
+
+TEST_F(PlatformDevices, LineReaderStopsAtTheDosEndOfFileMark) {
+  write(path("OPTIONS.FIL"), "1\r\n2\r\n\x1a");
+  LineReader reader(path("OPTIONS.FIL"));
+  int count = 0;
+  while (!reader.at_end()) {
+    reader.read_line();
+    ++count;
+  }
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(PlatformDevices, LineReaderOfAnEmptyFileIsAtItsEnd) {
+  write(path("empty"), "");
+  LineReader reader(path("empty"));
+  EXPECT_TRUE(reader.at_end());
+}
+
+TEST_F(PlatformDevices, LineReaderOfAMissingFileOrAFolderIsFileNotFound) {
+  EXPECT_EQ(code_of([&] { LineReader reader(path("OPTIONS.FIL")); }), 53);
+  EXPECT_EQ(code_of([&] { LineReader reader(folder()); }), 53);
+}
+
+}  // namespace
+}  // namespace zenqaro

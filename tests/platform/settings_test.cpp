@@ -1,0 +1,92 @@
+// The stand-in PC's settings from the environment, and the clock they choose.
+#include "platform/machine/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/machine/clock.h"
+
+namespace zenqaro {
+namespace {
+
+TEST(PlatformSettingsTest, DefaultsWhenNothingIsSet) {
+  const auto s = PlatformSettings::from_lookup([](const char*) { return std::optional<std::string>(); });
+  EXPECT_EQ(s.adapter, "ega");
+  EXPECT_EQ(s.printer, "LPT1.PRN");
+  EXPECT_EQ(s.screens, ".");
+  EXPECT_FALSE(s.clock.has_value());
+  EXPECT_TRUE(s.warnings.empty());
+}
+
+PlatformSettings settings_from(const std::map<std::string, std::string>& vars) {
+  return PlatformSettings::from_lookup([&](const char* name) -> std::optional<std::string> {
+    auto it = vars.find(name);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+TEST(PlatformSettingsTest, ValuesAreTakenFromTheVariables) {
+  const auto s = settings_from({{"ZENQARO_ADAPTER", "Hercules"},
+                                {"ZENQARO_PRINTER", "|lpr -P office"},
+                                {"ZENQARO_SCREENS", "/tmp/shots"},
+                                {"ZENQARO_FONTS", "/tmp/fonts"},
+                                {"ZENQARO_CLOCK", "23:59:07"}});
+  EXPECT_EQ(s.adapter, "hercules");
+  EXPECT_EQ(s.printer, "|lpr -P office");
+  EXPECT_EQ(s.screens, "/tmp/shots");
+  EXPECT_EQ(s.fonts, "/tmp/fonts");
+  EXPECT_EQ(s.clock, "23:59:07");
+  EXPECT_TRUE(s.warnings.empty());
+}
+
+TEST(PlatformSettingsTest, ValuesNotUnderstoodAreWarnedAboutAndLeftAtTheirDefaults) {
+  const auto s = settings_from({{"ZENQARO_ADAPTER", "vga"}, {"ZENQARO_CLOCK", "24:00:00"}, {"ZENQARO_PRINTER", ""}});
+  EXPECT_EQ(s.adapter, "ega");
+  EXPECT_FALSE(s.clock.has_value());
+  EXPECT_EQ(s.printer, "LPT1.PRN");
+  EXPECT_EQ(s.warnings.size(), 2u);
+}
+
+TEST(PlatformSettingsTest, TheDisplayIsForcedByNameAndABadNameIsWarnedAbout) {
+  const auto forced = settings_from({{"ZENQARO_DISPLAY", "Sixel"}, {"WAYLAND_DISPLAY", "wayland-0"}});
+  EXPECT_EQ(forced.display, "sixel");
+  EXPECT_TRUE(forced.desktop);
+  EXPECT_FALSE(forced.screens_given) << "the screens folder left at its default saves only for the file display";
+  EXPECT_TRUE(forced.warnings.empty());
+
+  const auto bad = settings_from({{"ZENQARO_DISPLAY", "vga"}, {"ZENQARO_SCREENS", "/tmp/shots"}});
+  EXPECT_FALSE(bad.display.has_value()) << "a bad name chooses as if nothing were set";
+  EXPECT_FALSE(bad.desktop);
+  EXPECT_TRUE(bad.screens_given);
+  ASSERT_EQ(bad.warnings.size(), 1u);
+  EXPECT_EQ(bad.warnings[0],
+            "ZENQARO_DISPLAY=vga is not one of kitty, sixel, window, file; choosing by the terminal and the desktop");
+}
+
+TEST(PlatformSettingsTest, TimeOfDayMustBeTwoDigitsEach) {
+  const auto t = parse_time_of_day("07:05:09");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->hours, 7);
+  EXPECT_EQ(t->minutes, 5);
+  EXPECT_EQ(t->seconds, 9);
+  for (const char* bad : {"7:05:09", "07:60:00", "07:00:60", "24:00:00", "07-05-09", "07:05:09 ", "", "aa:bb:cc"})
+    EXPECT_FALSE(parse_time_of_day(bad)) << bad;
+}
+
+TEST(PlatformSettingsTest, FixedClockFromTheSettingsOtherwiseTheSystemClock) {
+  PlatformSettings s;
+  s.clock = "10:30:15";
+  const TimeOfDay fixed = make_clock(s)->now();
+  EXPECT_EQ(fixed.hours * 10000 + fixed.minutes * 100 + fixed.seconds, 103015);
+  s.clock.reset();
+  const TimeOfDay now = make_clock(s)->now();
+  EXPECT_TRUE(now.hours >= 0 && now.hours < 24 && now.minutes >= 0 && now.minutes < 60 && now.seconds >= 0 &&
+              now.seconds < 60);
+}
+
+}  // namespace
+}  // namespace zenqaro

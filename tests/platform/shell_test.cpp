@@ -1,0 +1,64 @@
+// The user's shell, started with the terminal handed over.
+#include "platform/devices/shell.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "devices_fixture.h"
+#include "platform/display/stream_front_end.h"
+
+namespace zenqaro {
+namespace {
+
+// Records the hand-over of the terminal.
+class RecordingFrontEnd : public StreamFrontEnd {
+ public:
+  RecordingFrontEnd() : StreamFrontEnd(in_, nullptr) {}
+  void suspend() override { log += "suspend "; }
+  void resume() override { log += "resume "; }
+  std::string log;
+
+ private:
+  std::istringstream in_;
+};
+
+class PlatformShell : public PlatformDevices {
+ protected:
+  void SetUp() override {
+    const char* old = getenv("SHELL");
+    if (old) saved_ = old;
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("SHELL", saved_->c_str(), 1);
+    else
+      unsetenv("SHELL");
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(PlatformShell, RunsTheUsersShellWithTheTerminalHandedOver) {
+  const std::string script = path("shell.sh");
+  write(script, "#!/bin/sh\necho ran > '" + path("ran") + "'\n");
+  chmod(script.c_str(), 0755);
+  setenv("SHELL", script.c_str(), 1);
+  RecordingFrontEnd front_end;
+  EXPECT_TRUE(run_shell(front_end));
+  EXPECT_EQ(read(path("ran")), "ran\n");
+  EXPECT_EQ(front_end.log, "suspend resume ");
+}
+
+TEST_F(PlatformShell, AShellThatCannotStartIsReportedAndTheTerminalTakenBack) {
+  setenv("SHELL", path("no-such-shell").c_str(), 1);
+  RecordingFrontEnd front_end;
+  EXPECT_FALSE(run_shell(front_end));
+  EXPECT_EQ(front_end.log, "suspend resume ");
+}
+
+}  // namespace
+}  // namespace zenqaro
