@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/machine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace zenqaro::testing {
 
