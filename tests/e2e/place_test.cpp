@@ -23,10 +23,12 @@ struct ProgramRun {
   std::string screens, errors;
 };
 
-// `arguments` are given to the shell as they stand (quote names with blanks).
-ProgramRun run_zenqaro(const TempDir& dir, const std::string& arguments, const std::string& answers) {
+// `arguments` and `environment` are given to the shell as they stand (quote names with blanks).
+ProgramRun run_zenqaro(const TempDir& dir, const std::string& arguments, const std::string& answers,
+                       const std::string& environment = "") {
   write_file(dir.file("answers.txt"), answers);
   const std::string command = "cd '" + dir.path().string() + "' && ZENQARO_CLOCK=14:45:00 " +
+                              environment + " " +
                               std::string(ZENQARO_BINARY) + " " + arguments +
                               " < answers.txt > screens.txt 2> errors.txt";
   const int status = std::system(command.c_str());
@@ -130,6 +132,17 @@ TEST(PlaceRuns, ANameOfSeveralPlacesOrNoneEndsWithStatus2) {
   }
   EXPECT_NE(run_zenqaro(dir, "--place Xyzzyq", "").errors.find("no place is named \"Xyzzyq\""),
             std::string::npos);
+}
+
+// A time-zone database without the place's zone: the program says which zone it lacks and ends
+// with status 1 before it starts.
+TEST(PlaceRuns, AZoneTheDatabaseLacksEndsWithStatus1) {
+  TempDir dir;
+  const ProgramRun run = run_zenqaro(dir, "--place 'New York'", "x", "TZDIR='" + dir.file("none") + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.screens, "");
+  EXPECT_NE(run.errors.find("zenqaro: the time-zone database has no zone America/New_York"),
+            std::string::npos) << run.errors;
 }
 
 // 1.30 A.M. of 28 OCT 1990 came twice in New York: the menu says how the chart takes it, on the
