@@ -3,43 +3,22 @@
 #include <benchmark/benchmark.h>
 
 #include "control/chart_state.h"
-#include "ephemeris/chart_points.h"
 #include "ephemeris/chart_steps.h"
 #include "ephemeris/planets.h"
 #include "ephemeris/sunmoon.h"
+#include "support/september_1990_chart.h"
 
 namespace zenqaro {
 namespace {
 
-// 2 SEP 1990, 7.45 P.M. Greenwich time, 74.00 W, 40.45 N, Placidus.
-ChartState sample_chart() {
-  ChartState chart;
-  reset(chart);
-  chart.chart_day = 2;
-  chart.chart_month = 9;
-  chart.chart_year = 1990;
-  chart.gmt_day_fraction = (7.75 + 12) / 24;
-  chart.time_zone = 0;
-  chart.longitude_degrees = 74;
-  chart.latitude_ddmm = 40.45;
-  chart.latitude_whole = 40;
-  chart.latitude_side = "NORTH";
-  chart.house_system = "P";
-  chart.options[1] = 0;
-  chart.options[22] = 5;
-  return chart;
-}
+using testing::entered_september_1990_chart;
 
 void BM_FiveChartSteps(benchmark::State& state) {
-  const ChartState entered = sample_chart();
+  const ChartState entered = entered_september_1990_chart();
   ChartState chart = entered;
   for (auto _ : state) {
     chart.house_system = entered.house_system;
-    compute_calendar(chart);
-    compute_angles(chart);
-    compute_house_cusps(chart);
-    compute_chart_points(chart);
-    place_points_in_houses(chart);
+    cast_chart(chart);
     benchmark::DoNotOptimize(chart.point_longitude.values.data());
     benchmark::DoNotOptimize(chart.house_text.data());
   }
@@ -47,47 +26,34 @@ void BM_FiveChartSteps(benchmark::State& state) {
 BENCHMARK(BM_FiveChartSteps);
 
 void BM_HouseCusps(benchmark::State& state) {
-  ChartState chart = sample_chart();
+  ChartState chart = entered_september_1990_chart();
   compute_calendar(chart);
   compute_angles(chart);
   for (auto _ : state) {
-    chart.house_system = state.range(0) == 0 ? "P" : state.range(0) == 1 ? "K" : "R";
+    chart.house_system = state.range(0) == 0   ? HouseSystem::kPlacidus
+                         : state.range(0) == 1 ? HouseSystem::kKoch
+                                               : HouseSystem::kRegiomontanus;
     benchmark::DoNotOptimize(compute_house_cusps(chart));
   }
 }
 BENCHMARK(BM_HouseCusps)->Arg(0)->Arg(1)->Arg(2);
 
-void BM_Sun(benchmark::State& state) {
-  double T = 0.9067;
-  for (auto _ : state) benchmark::DoNotOptimize(compute_sun(T));
+// One series at a moment near the chart's (T in Julian centuries).
+template <typename Series>
+void time_series(benchmark::State& state, Series series, double T) {
+  for (auto _ : state) benchmark::DoNotOptimize(series(T));
 }
-BENCHMARK(BM_Sun);
 
-void BM_Moon(benchmark::State& state) {
-  double T = 0.9067;
-  for (auto _ : state) benchmark::DoNotOptimize(compute_moon(T));
-}
-BENCHMARK(BM_Moon);
-
+void BM_Sun(benchmark::State& state) { time_series(state, compute_sun, 0.9067); }
+void BM_Moon(benchmark::State& state) { time_series(state, compute_moon, 0.9067); }
 void BM_InnerPlanets(benchmark::State& state) {
-  double T = -0.0933;
-  for (auto _ : state) benchmark::DoNotOptimize(compute_inner_planets(T));
+  time_series(state, compute_inner_planets, -0.0933);
 }
+void BM_OuterPlanets(benchmark::State& state) { time_series(state, compute_outer_planets, 0.9067); }
+BENCHMARK(BM_Sun);
+BENCHMARK(BM_Moon);
 BENCHMARK(BM_InnerPlanets);
-
-void BM_OuterPlanets(benchmark::State& state) {
-  double T = 0.9067;
-  for (auto _ : state) benchmark::DoNotOptimize(compute_outer_planets(T));
-}
 BENCHMARK(BM_OuterPlanets);
-
-void BM_OuterPlanetsDirect(benchmark::State& state) {
-  double T = 0.9067;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(compute_outer_planets(T, SeriesEvaluation::direct));
-  }
-}
-BENCHMARK(BM_OuterPlanetsDirect);
 
 }  // namespace
 }  // namespace zenqaro

@@ -163,7 +163,7 @@ using bench::new_york_chart;
 void BM_ShowWheelHeadless(benchmark::State& state) {
   ScratchFolder folder;
   ChartState chart = new_york_chart();
-  chart.adapter_mode = static_cast<double>(state.range(0));
+  chart.adapter_mode = static_cast<AdapterMode>(state.range(0));
   WheelGlyphs glyphs;
   FixedClock clock(TimeOfDay{14, 45, 0});
   PlatformSettings settings;

@@ -21,11 +21,7 @@ inline ChartState new_york_chart() {
   reset(chart);
   set_option_defaults(chart);
   run_chart_entry(chart, screen, keys, clock);
-  compute_calendar(chart);
-  compute_angles(chart);
-  compute_house_cusps(chart);
-  compute_chart_points(chart);
-  place_points_in_houses(chart);
+  cast_chart(chart);
   return chart;
 }
 

@@ -19,7 +19,7 @@ using bench::new_york_chart;
 
 // A wheel drawn once (the glyphs loaded, the question settled), ready to be drawn again.
 struct DrawnWheel {
-  explicit DrawnWheel(double adapter_mode)
+  explicit DrawnWheel(AdapterMode adapter_mode)
       : chart(new_york_chart()),
         front_end(no_keys, nullptr),
         keys(screen, front_end),
@@ -39,7 +39,7 @@ struct DrawnWheel {
 
 // Each iteration draws a later showing of the wheel.
 void BM_DrawWheel(benchmark::State& state) {
-  DrawnWheel w(static_cast<double>(state.range(0)));
+  DrawnWheel w(static_cast<AdapterMode>(state.range(0)));
   for (auto _ : state) {
     draw_chartwheel(w.chart, w.g, w.glyphs, w.keys);
     benchmark::DoNotOptimize(w.g.pixels().data());
@@ -48,7 +48,7 @@ void BM_DrawWheel(benchmark::State& state) {
 BENCHMARK(BM_DrawWheel)->Arg(9)->Arg(3)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_WheelPng(benchmark::State& state) {
-  DrawnWheel w(static_cast<double>(state.range(0)));
+  DrawnWheel w(static_cast<AdapterMode>(state.range(0)));
   for (auto _ : state) {
     std::vector<uint8_t> png = encode_screen_png(w.g);
     benchmark::DoNotOptimize(png.data());

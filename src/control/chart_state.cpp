@@ -16,6 +16,25 @@ char ChartState::option_byte(int n) const {
   return static_cast<char>(std::isfinite(low) && low >= 0 && low < 256 ? static_cast<int>(low) : 0);
 }
 
+namespace {
+
+void place(const ChartState& chart, std::string& text, Slots<int, kPointSlots>& houses, int p,
+           int n) {
+  const size_t start = static_cast<size_t>(10 * p - 10);
+  text.replace(start + 4, 6, " HOUSE");
+  const int slot = slot_of_house(n);
+  if (slot == 0) return;
+  text.replace(start, 4, chart.house_name(slot));
+  houses[p] = n;
+}
+
+}  // namespace
+
+void ChartState::place_in_house(int p, int n) { place(*this, house_text, point_house, p, n); }
+void ChartState::place_in_house_orb(int p, int n) {
+  place(*this, house_text_orb, point_house_orb, p, n);
+}
+
 void reset(ChartState& chart) {
   chart = ChartState{};
   chart.point_names = std::string(kPointNames);

@@ -40,6 +40,32 @@ inline constexpr std::string_view kAspectNames =
 inline constexpr std::string_view kWeekdayNames =
     "WEDNESDAYTHURSDAY FRIDAY   SATURDAY SUNDAY   MONDAY   TUESDAY";
 
+// The house names and cusps are in slot order, from the 10th house: slot 1 is the 10th house,
+// slot 4 the 1st, slot 12 the 9th. 0 (no slot) is no house and back.
+constexpr int house_of_slot(int slot) { return slot >= 1 && slot <= 12 ? (slot + 8) % 12 + 1 : 0; }
+constexpr int slot_of_house(int house) { return house >= 1 && house <= 12 ? (house + 2) % 12 + 1 : 0; }
+
+// The graphics class of the display as the adapter probe finds it, by the program's numbers
+// for it.
+enum class AdapterMode : int {
+  kNone = 0,               // text only: the chartwheel item only beeps
+  kTwoColour640x200 = 2,   // 640x200, two colours
+  kMono720x348 = 3,        // 720x348 monochrome
+  kColour640x350 = 9,      // 640x350, sixteen colours
+};
+
+// Where the report is written: the console, or paper (the printer, or a disk file that
+// receives the printer's bytes).
+enum class OutputDevice : int { kConsole = 0, kPaper = 1 };
+
+// The menu's output route, by its letter; none before a route has run.
+enum class OutputRoute : char { kNone = 0, kScreen = 'S', kPrinter = 'P', kDisk = 'D' };
+
+// The house system, by the letter the dialog takes for it; none before the dialog. The house
+// computation takes any system but Placidus and Koch as Regiomontanus.
+enum class HouseSystem : char { kNone = 0, kPlacidus = 'P', kKoch = 'K', kRegiomontanus = 'R' };
+constexpr char letter_of(HouseSystem system) { return static_cast<char>(system); }
+
 // Day number of a Wednesday, from which weekday_index counts.
 constexpr double kWednesdayDayNumber = 2411369;
 // The astronomical unit in kilometres.
@@ -61,6 +87,10 @@ struct ChartState {
   std::string retrograde_marks;                   // 15 characters, character i for point i
   std::string house_text;                         // 15 slots of 10
   std::string house_text_orb;                     // same, with the cusp allowance of option 22
+  // The houses of house_text and house_text_orb as numbers: point i is in house point_house[i]
+  // (1..12; 0 while it has none, as the ascendant and the midheaven).
+  Slots<int, kPointSlots> point_house{};
+  Slots<int, kPointSlots> point_house_orb{};
   Slots<double, kPointSlots> point_score{};
   Slots<double, 11> dignity_flag{};          // planets 1..10
   Slots<std::string, kPointSlots> point_label{};
@@ -68,6 +98,11 @@ struct ChartState {
   // Slot i (from 1) of the house texts.
   std::string_view house_text_slot(int i) const { return table_slot(house_text, i, 10); }
   std::string_view house_text_orb_slot(int i) const { return table_slot(house_text_orb, i, 10); }
+  // Puts point p in house n (1..12): its number, and its slot of the house text as the report
+  // prints it ("10TH HOUSE", " 1ST HOUSE"). With no house (0) the point keeps the house it has
+  // and only the slot's " HOUSE" is written.
+  void place_in_house(int p, int n);
+  void place_in_house_orb(int p, int n);
   // Character i (from 1) of retrograde_marks.
   char retrograde_mark(int i) const { return retrograde_marks[i - 1]; }
 
@@ -99,17 +134,17 @@ struct ChartState {
   double latitude_entry = 0, latitude_ddmm = 0, latitude_degrees = 0;
   std::string latitude_side;
   double latitude_whole = 0;
-  std::string house_system;
+  HouseSystem house_system = HouseSystem::kNone;
 
   // Display and output fields.
-  double adapter_mode = 0;
-  double output_device = 0;
-  std::string output_route;
+  AdapterMode adapter_mode = AdapterMode::kNone;
+  OutputDevice output_device = OutputDevice::kConsole;
+  OutputRoute output_route = OutputRoute::kNone;
   std::string report_file_name;
-  double column_step = 0;
-  double io_error_flag = 0;
+  int column_step = 0;  // columns between the house cusps' tab stops: 26 on the console, else 30
+  bool io_error_flag = false;  // set by the I/O handler: a trapped step failed
   Slots<double, kOptionSlots> options{};
-  double glyphs_ready = 0;
+  bool glyphs_ready = false;  // the wheel's glyph images are loaded for this chart
   std::string wheel_question;
   // The note that the chosen house system has no cusps at this latitude (Regiomontanus is
   // used instead); empty when there is none. The menu shows it for the whole chart.

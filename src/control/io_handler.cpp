@@ -2,36 +2,38 @@
 
 namespace zenqaro {
 
-std::string_view io_error_message(int code) {
+std::string_view io_error_message(ErrorCode code) {
   switch (code) {
-    case 14: return "** ERROR - Out of string space";
-    case 24: return "** ERROR - Device timeout";
-    case 25: return "** ERROR - Printer not turned on";
-    case 27: return "** ERROR - Out of paper";
-    case 52: return "** ERROR - Bad file name";
-    case 53: return "** ERROR - File or path not found";
-    case 55: return "** ERROR - File already open";
-    case 57: return "** ERROR - Device I/O error";
-    case 58: return "** ERROR - File already exists";
-    case 61: return "** ERROR - Disk full";
-    case 64: return "** ERROR - Invalid file name";
-    case 68: return "** ERROR - Device unavailable";
-    case 70: return "** ERROR - Disk is probably WRITE protected";
-    case 71: return "** ERROR - Disk drive not ready";
-    case 72: return "** ERROR - Disk media error";
-    case 74: return "** ERROR - Rename across disk drives";
-    case 75: return "** ERROR - Path or file access error";
-    case 76: return "** ERROR - File or path not found";
-    default: return {};
+    case ErrorCode::kOutOfStringSpace: return "** ERROR - Out of string space";
+    case ErrorCode::kDeviceTimeout: return "** ERROR - Device timeout";
+    case ErrorCode::kPrinterNotTurnedOn: return "** ERROR - Printer not turned on";
+    case ErrorCode::kOutOfPaper: return "** ERROR - Out of paper";
+    case ErrorCode::kBadFileName: return "** ERROR - Bad file name";
+    case ErrorCode::kFileNotFound: return "** ERROR - File or path not found";
+    case ErrorCode::kFileAlreadyOpen: return "** ERROR - File already open";
+    case ErrorCode::kDeviceIoError: return "** ERROR - Device I/O error";
+    case ErrorCode::kFileAlreadyExists: return "** ERROR - File already exists";
+    case ErrorCode::kDiskFull: return "** ERROR - Disk full";
+    case ErrorCode::kInvalidFileName: return "** ERROR - Invalid file name";
+    case ErrorCode::kDeviceUnavailable: return "** ERROR - Device unavailable";
+    case ErrorCode::kWriteProtected: return "** ERROR - Disk is probably WRITE protected";
+    case ErrorCode::kDriveNotReady: return "** ERROR - Disk drive not ready";
+    case ErrorCode::kDiskMediaError: return "** ERROR - Disk media error";
+    case ErrorCode::kRenameAcrossDrives: return "** ERROR - Rename across disk drives";
+    case ErrorCode::kPathAccessError: return "** ERROR - Path or file access error";
+    case ErrorCode::kPathNotFound: return "** ERROR - File or path not found";
+    case ErrorCode::kIllegalFunctionCall:
+    case ErrorCode::kTooManyFiles: break;
   }
+  return {};
 }
 
-void report_io_error(ChartState& chart, TextScreen& screen, int code) {
+void report_io_error(ChartState& chart, TextScreen& screen, ErrorCode code) {
   screen.write_line();
   const std::string_view message = io_error_message(code);
   if (!message.empty()) screen.write_line(message);
   screen.write_line("Try again.");
-  chart.io_error_flag = 1;
+  chart.io_error_flag = true;
 }
 
 }  // namespace zenqaro

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/devices/files.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/number_text.h"
 
@@ -38,16 +39,16 @@ constexpr OptionRange kRanges[kOptionSlots] = {
 // The options-file handler: the message at its fixed places, then a key.
 void options_file_message(ChartState& chart, TextScreen& screen, Keyboard& keys) {
   screen.locate(12, 19);
-  screen.set_colour(28);
+  screen.set_colour(LIGHT_RED + BLINK);
   screen.write_line("ERROR with options file named OPTIONS.FIL");
   screen.locate(14, 12);
-  screen.set_colour(11);
+  screen.set_colour(LIGHT_CYAN);
   screen.write_line("Program will use default values for all option settings.");
   screen.locate(20, 12);
-  screen.set_colour(14);
+  screen.set_colour(YELLOW);
   screen.write_line("Press any key when you have acknowledged this condition.");
   keys.wait_for_key();
-  chart.io_error_flag = 1;
+  chart.io_error_flag = true;
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ void set_option_defaults(ChartState& chart) {
 
 void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const std::string& path) {
   set_option_defaults(chart);
-  chart.io_error_flag = 0;
+  chart.io_error_flag = false;
   try {
     LineReader file(path);
     int n = 0;
@@ -83,7 +84,7 @@ void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const s
   } catch (const IoError&) {
     options_file_message(chart, screen, keys);
   }
-  chart.io_error_flag = 0;
+  chart.io_error_flag = false;
 }
 
 }  // namespace zenqaro

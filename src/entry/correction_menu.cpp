@@ -10,8 +10,8 @@ namespace zenqaro {
 namespace {
 
 constexpr int kMenuWindowBottom = 25;
-constexpr int kMenuOrColour = 13;
-constexpr int kComputingColour = 28;  // blinking light red
+constexpr int kMenuOrColour = LIGHT_MAGENTA;
+constexpr int kComputingColour = LIGHT_RED + BLINK;
 
 constexpr std::string_view kMenuLines[] = {
     "        <RETURN> if no changes are required.",

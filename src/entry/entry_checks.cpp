@@ -103,9 +103,11 @@ std::optional<double> check_latitude(std::string_view reply, bool typed) {
   return v;
 }
 
-std::optional<char> check_house_system(std::string_view reply) {
+std::optional<HouseSystem> check_house_system(std::string_view reply) {
   const std::string r = upper_case(reply);
-  if (r == "P" || r == "R" || r == "K") return r[0];
+  if (r == "P") return HouseSystem::kPlacidus;
+  if (r == "R") return HouseSystem::kRegiomontanus;
+  if (r == "K") return HouseSystem::kKoch;
   return std::nullopt;
 }
 

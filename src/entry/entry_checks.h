@@ -45,8 +45,8 @@ std::optional<double> check_longitude(std::string_view reply, bool typed);
 // is 90 degrees): the houses do not exist at the poles.
 std::optional<double> check_latitude(std::string_view reply, bool typed);
 
-// "P", "R" or "K" in either case, given in upper case.
-std::optional<char> check_house_system(std::string_view reply);
+// "P", "R" or "K" in either case.
+std::optional<HouseSystem> check_house_system(std::string_view reply);
 
 // The chart fields of a checked reply.
 void store_date(ChartState& chart, std::string_view reply, const DateEntry& date);

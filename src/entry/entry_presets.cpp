@@ -38,11 +38,11 @@ std::optional<std::string> latitude_preset(const ChartState& chart) {
   return coordinate_preset(chart, kLatitudeOption, check_latitude);
 }
 
-std::optional<char> house_system_preset(const ChartState& chart) {
+std::optional<HouseSystem> house_system_preset(const ChartState& chart) {
   const double choice = chart.option(kHouseSystemOption);
-  if (choice == 1) return 'P';
-  if (choice == 2) return 'R';
-  if (choice == 3) return 'K';
+  if (choice == 1) return HouseSystem::kPlacidus;
+  if (choice == 2) return HouseSystem::kRegiomontanus;
+  if (choice == 3) return HouseSystem::kKoch;
   return std::nullopt;
 }
 

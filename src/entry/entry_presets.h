@@ -19,7 +19,7 @@ std::optional<double> zone_preset(const ChartState& chart);
 // with its leading blank when positive (" 122.07"), within the field's range.
 std::optional<std::string> longitude_preset(const ChartState& chart);
 std::optional<std::string> latitude_preset(const ChartState& chart);
-// Option 27: 1 "P" (Placidus), 2 "R" (Regiomontanus), 3 "K" (Koch).
-std::optional<char> house_system_preset(const ChartState& chart);
+// Option 27: 1 Placidus, 2 Regiomontanus, 3 Koch.
+std::optional<HouseSystem> house_system_preset(const ChartState& chart);
 
 }  // namespace zenqaro

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/machine/clock.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/text_screen.h"
 
 namespace zenqaro {
@@ -23,14 +24,14 @@ constexpr int kReplyColumn = 29;
 // for a positive value) takes column 28 and its digits start at the reply's column.
 constexpr int kPresetNumberColumn = 28;
 
-constexpr int kTagColour = 10;
-constexpr int kLabelColour = 14;
-constexpr int kReplyColour = 15;
-constexpr int kDetailColour = 12;
-constexpr int kHelpColour = 11;
-constexpr int kClosingColour = 9;
-constexpr int kClockLabelColour = 29;  // blinking light magenta
-constexpr int kClockColour = 15;
+constexpr int kTagColour = LIGHT_GREEN;
+constexpr int kLabelColour = YELLOW;
+constexpr int kReplyColour = WHITE;
+constexpr int kDetailColour = LIGHT_RED;
+constexpr int kHelpColour = LIGHT_CYAN;
+constexpr int kClosingColour = LIGHT_BLUE;
+constexpr int kClockLabelColour = LIGHT_MAGENTA + BLINK;
+constexpr int kClockColour = WHITE;
 
 struct EntryRow {
   int row;

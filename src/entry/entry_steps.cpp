@@ -156,15 +156,16 @@ void ask_house_system(EntryDialog& d) {
   for (;;) {
     prepare(d, EntryField::kHouseSystem);
     const auto preset = d.presets_in_force() ? house_system_preset(d.chart) : std::nullopt;
-    std::optional<char> letter;
+    std::optional<HouseSystem> system;
     if (preset) {
-      write_preset(d.screen, EntryField::kHouseSystem, kReplyColumn, std::string(1, *preset));
-      letter = preset;
+      write_preset(d.screen, EntryField::kHouseSystem, kReplyColumn,
+                   std::string(1, letter_of(*preset)));
+      system = preset;
     } else {
-      letter = check_house_system(d.keys.read_field());
+      system = check_house_system(d.keys.read_field());
     }
-    if (letter) {
-      d.chart.house_system = std::string(1, *letter);
+    if (system) {
+      d.chart.house_system = *system;
       return;
     }
   }

@@ -20,12 +20,6 @@ bool in_house(double longitude, double lo, double hi) {
   return (lo <= longitude && longitude < 360) || (0 <= longitude && longitude < hi);
 }
 
-void write_house(std::string& text, int point, std::string_view house_name) {
-  const size_t start = static_cast<size_t>(10 * point - 10);
-  text.replace(start + 4, 6, " HOUSE");
-  if (!house_name.empty()) text.replace(start, 4, house_name);
-}
-
 }  // namespace
 
 PointLongitudes compute_point_longitudes(double centuries_1900, double centuries_2000,
@@ -112,10 +106,8 @@ void place_points_in_houses(ChartState& chart) {
   const double allowance = chart.option(22);
   for (int j = SUN; j <= PART_OF_FORTUNE; ++j) {
     const double longitude = chart.point_longitude[j];
-    write_house(chart.house_text, j,
-                chart.house_name(house_slot_of(longitude, chart.house_cusp, 0)));
-    write_house(chart.house_text_orb, j,
-                chart.house_name(house_slot_of(longitude, chart.house_cusp, allowance)));
+    chart.place_in_house(j, house_of_slot(house_slot_of(longitude, chart.house_cusp, 0)));
+    chart.place_in_house_orb(j, house_of_slot(house_slot_of(longitude, chart.house_cusp, allowance)));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ephemeris/houses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -101,7 +102,12 @@ std::optional<HouseCircle> koch_cusps(double ramc, double obliquity, double lati
 
 namespace {
 
-// One Placidus semi-arc iteration, advanced a round at a time so that the four cusps'
+// The semi-arc that a Placidus intermediate cusp divides: above the horizon for the 11th and
+// 12th, below it for the 2nd and 3rd.
+enum class SemiArc { diurnal, nocturnal };
+
+// One Placidus semi-arc iteration from the start value R0 (radians): the point whose semi-arc
+// is divided by `divisor`. It is advanced a round at a time so that the four cusps'
 // iterations, independent of each other, can run side by side.
 class SemiArcIteration {
  public:
@@ -159,17 +165,8 @@ double longitude_of_right_ascension(double R, double obliquity) {
 
 }  // namespace
 
-std::optional<double> placidus_point(double R0, double divisor, SemiArc side, double ramc,
-                                     double obliquity, double latitude, int* rounds) {
-  SemiArcIteration iteration(R0, divisor, side, ramc, obliquity, latitude);
-  while (iteration.running()) iteration.step();
-  if (iteration.undefined()) return std::nullopt;
-  if (rounds != nullptr) *rounds = iteration.rounds();
-  return longitude_of_right_ascension(iteration.R(), obliquity);
-}
-
 std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double latitude,
-                                          double ascendant, double midheaven) {
+                                          double ascendant, double midheaven, int* most_rounds) {
   // The semi-arcs need a latitude off the equator.
   const double phi = latitude == 0 ? -sp(0.00001) : latitude;
   const auto start = [&](double offset_degrees, double divisor, SemiArc side) {
@@ -193,6 +190,10 @@ std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double 
   }
   for (const SemiArcIteration& p : points) {
     if (p.undefined()) return std::nullopt;
+  }
+  if (most_rounds != nullptr) {
+    *most_rounds = 0;
+    for (const SemiArcIteration& p : points) *most_rounds = std::max(*most_rounds, p.rounds());
   }
   const auto longitude = [&](int k) {
     return longitude_of_right_ascension(points[k].R(), obliquity);
@@ -222,15 +223,15 @@ bool compute_house_cusps(ChartState& chart) {
   const double ramc = chart.ramc, eps = chart.obliquity, phi = house_latitude(chart);
   std::optional<HouseCircle> cusps;
   bool fell_back = false;
-  if (chart.house_system == "P") {
+  if (chart.house_system == HouseSystem::kPlacidus) {
     cusps = placidus_cusps(ramc, eps, phi, chart.ascendant, chart.midheaven);
     fell_back = !cusps;
-  } else if (chart.house_system == "K") {
+  } else if (chart.house_system == HouseSystem::kKoch) {
     cusps = koch_cusps(ramc, eps, phi);
     fell_back = !cusps;
   }
   if (!cusps) cusps = regiomontanus_cusps(ramc, eps, phi);
-  if (fell_back) chart.house_system.assign(1, 'R');
+  if (fell_back) chart.house_system = HouseSystem::kRegiomontanus;
 
   chart.cusp_by_house = {};
   for (size_t i = 1; i <= 12; ++i) chart.cusp_by_house[i] = (*cusps)[i];

@@ -21,14 +21,9 @@ using HouseCircle = Slots<double, 13>;
 HouseCircle regiomontanus_cusps(double ramc, double obliquity, double latitude);
 // Empty where the system is undefined (beyond the polar circles for this RAMC).
 std::optional<HouseCircle> koch_cusps(double ramc, double obliquity, double latitude);
+// `most_rounds` receives the most semi-arc rounds any of the four intermediate cusps took.
 std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double latitude,
-                                          double ascendant, double midheaven);
-
-// The Placidus semi-arc iteration from the start value R0 (radians): the ecliptic longitude
-// (degrees) of the point whose semi-arc is divided by `divisor`; empty where undefined.
-// `rounds` receives the number of rounds taken.
-enum class SemiArc { diurnal, nocturnal };
-std::optional<double> placidus_point(double R0, double divisor, SemiArc side, double ramc,
-                                     double obliquity, double latitude, int* rounds = nullptr);
+                                          double ascendant, double midheaven,
+                                          int* most_rounds = nullptr);
 
 }  // namespace zenqaro

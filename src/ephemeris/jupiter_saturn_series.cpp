@@ -12,8 +12,8 @@ namespace {
 
 enum class Angle : uint8_t { none, Q, V, W, zeta, psi };
 
-// Where each argument's multiples lie in the table of cached factor values: the factor 1 in
-// slot 0, then the cosine and sine of 1..4 Q, 1..2 V, W, 1..5 zeta and 1..3 psi.
+// Where each argument's multiples lie in the table of factor values: the factor 1 in slot 0,
+// then the cosine and sine of 1..4 Q, 1..2 V, W, 1..5 zeta and 1..3 psi.
 constexpr int first_multiple_slot(Angle a) {
   switch (a) {
     case Angle::Q: return 0;
@@ -27,16 +27,14 @@ constexpr int first_multiple_slot(Angle a) {
 }
 constexpr int kFactorSlots = 1 + 2 * 15;
 
-// sin or cos of k times one of the arguments; `none` stands for the factor 1.
+// sin or cos of k times one of the arguments, by its slot in the table of factor values;
+// slot 0 stands for the factor 1.
 struct Factor {
-  Angle angle = Angle::none;
-  bool is_sine = false;
-  int k = 0;
-  int slot = 0;  // in the table of cached values
+  int slot = 0;
 };
 
 constexpr Factor trig_of(Angle a, bool is_sine, int k) {
-  return Factor{a, is_sine, k, 1 + 2 * (first_multiple_slot(a) + k - 1) + (is_sine ? 1 : 0)};
+  return Factor{1 + 2 * (first_multiple_slot(a) + k - 1) + (is_sine ? 1 : 0)};
 }
 constexpr Factor sin_of(Angle a, int k = 1) { return trig_of(a, true, k); }
 constexpr Factor cos_of(Angle a, int k = 1) { return trig_of(a, false, k); }
@@ -281,35 +279,10 @@ constexpr std::array<Term, 36> kSaturnC{{
     {cos_of(Q, 3), cos_of(Z, 3), -427},
 }};
 
-// Each factor's value taken directly from the sine or cosine of its multiple.
-class DirectFactors {
- public:
-  explicit DirectFactors(const OuterArguments& a) : a_(a) {}
-  double operator()(const Factor& f) const {
-    if (f.angle == Angle::none) return 1;
-    const double x = f.k * argument(f.angle);
-    return f.is_sine ? std::sin(deg_to_rad(x)) : std::cos(deg_to_rad(x));
-  }
-
- private:
-  double argument(Angle angle) const {
-    switch (angle) {
-      case Angle::Q: return a_.Q;
-      case Angle::V: return a_.V;
-      case Angle::W: return a_.W;
-      case Angle::zeta: return a_.zeta;
-      case Angle::psi: return a_.psi;
-      case Angle::none: break;
-    }
-    return 0;
-  }
-  const OuterArguments& a_;
-};
-
 // Each argument's sine and cosine taken once, the multiples built from them.
-class CachedFactors {
+class FactorValues {
  public:
-  explicit CachedFactors(const OuterArguments& a) {
+  explicit FactorValues(const OuterArguments& a) {
     values_[0] = 1;
     store(Angle::Q, RotationMultiples<4>(a.Q));
     store(Angle::V, RotationMultiples<2>(a.V));
@@ -330,8 +303,8 @@ class CachedFactors {
   std::array<double, kFactorSlots> values_{};
 };
 
-template <size_t N, typename Factors>
-double sum_series(const std::array<Term, N>& terms, const Factors& factors, double nu) {
+template <size_t N>
+double sum_series(const std::array<Term, N>& terms, const FactorValues& factors, double nu) {
   double sum = 0;
   for (const Term& t : terms) {
     sum += factors(t.first) * factors(t.second) * (t.c0 + t.c1 * nu + t.c2 * nu * nu);
@@ -339,15 +312,13 @@ double sum_series(const std::array<Term, N>& terms, const Factors& factors, doub
   return sum;
 }
 
-template <typename Factors>
-ElementPerturbation jupiter_with(const Factors& factors, double nu) {
+ElementPerturbation jupiter_with(const FactorValues& factors, double nu) {
   return ElementPerturbation{
       sum_series(kJupiterA, factors, nu), sum_series(kJupiterD, factors, nu),
       sum_series(kJupiterB, factors, nu), sum_series(kJupiterC, factors, nu)};
 }
 
-template <typename Factors>
-ElementPerturbation saturn_with(const Factors& factors, double nu) {
+ElementPerturbation saturn_with(const FactorValues& factors, double nu) {
   return ElementPerturbation{
       sum_series(kSaturnA, factors, nu), sum_series(kSaturnD, factors, nu),
       sum_series(kSaturnB, factors, nu), sum_series(kSaturnC, factors, nu)};
@@ -368,23 +339,9 @@ OuterArguments outer_arguments(double T) {
   return a;
 }
 
-GreatInequality great_inequality(const OuterArguments& args, SeriesEvaluation evaluation) {
-  if (evaluation == SeriesEvaluation::direct) {
-    const DirectFactors factors(args);
-    return GreatInequality{jupiter_with(factors, args.nu), saturn_with(factors, args.nu)};
-  }
-  const CachedFactors factors(args);
+GreatInequality great_inequality(const OuterArguments& args) {
+  const FactorValues factors(args);
   return GreatInequality{jupiter_with(factors, args.nu), saturn_with(factors, args.nu)};
-}
-
-ElementPerturbation jupiter_perturbation(const OuterArguments& args, SeriesEvaluation evaluation) {
-  if (evaluation == SeriesEvaluation::direct) return jupiter_with(DirectFactors(args), args.nu);
-  return jupiter_with(CachedFactors(args), args.nu);
-}
-
-ElementPerturbation saturn_perturbation(const OuterArguments& args, SeriesEvaluation evaluation) {
-  if (evaluation == SeriesEvaluation::direct) return saturn_with(DirectFactors(args), args.nu);
-  return saturn_with(CachedFactors(args), args.nu);
 }
 
 }  // namespace zenqaro

@@ -2,8 +2,6 @@
 // mean longitude (A), perihelion (D), eccentricity (B) and semi-major axis (C).
 #pragma once
 
-#include "ephemeris/sunmoon.h"
-
 namespace zenqaro {
 
 // The common arguments of the outer-planet perturbations for a time T in Julian centuries
@@ -30,12 +28,6 @@ struct ElementPerturbation {
 struct GreatInequality {
   ElementPerturbation jupiter, saturn;
 };
-GreatInequality great_inequality(const OuterArguments& args,
-                                 SeriesEvaluation evaluation = SeriesEvaluation::cached);
-
-ElementPerturbation jupiter_perturbation(const OuterArguments& args,
-                                         SeriesEvaluation evaluation = SeriesEvaluation::cached);
-ElementPerturbation saturn_perturbation(const OuterArguments& args,
-                                        SeriesEvaluation evaluation = SeriesEvaluation::cached);
+GreatInequality great_inequality(const OuterArguments& args);
 
 }  // namespace zenqaro

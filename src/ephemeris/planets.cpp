@@ -103,13 +103,6 @@ double longitude_of(double x, double y) {
   return y >= 0 ? L2 : L2 + 360;
 }
 
-// The spherical latitude (degrees) of a direction (x, y, z).
-double latitude_of(double x, double y, double z) {
-  const double rho = std::sqrt(x * x + y * y);
-  if (rho != 0) return atan_deg(z / rho);
-  return z > 0 ? 90 : (z < 0 ? -90 : 0);
-}
-
 // Apply a correction of the mean longitude (A), perihelion (D, as D/e), eccentricity (B)
 // and semi-major axis (C, kilometres) with e the unperturbed eccentricity.
 void perturb(OrbitElements& el, double mean_anomaly, double A, double D, double B, double C) {
@@ -120,19 +113,13 @@ void perturb(OrbitElements& el, double mean_anomaly, double A, double D, double 
   el.a += C;
 }
 
-// The sines and cosines that the Uranus and Neptune perturbations take, either each
-// directly or from each argument's rotation taken once.
+// The sines and cosines that the Uranus and Neptune perturbations take, the multiples and
+// sums built from each argument's rotation taken once.
 struct UranusAngles {
   Rotation H, H2, W, S_eta, S2_eta, S_theta3, zeta, eta, theta, theta2, theta3;
 };
-UranusAngles uranus_angles(double H, double W, double S, double zeta, double eta, double theta,
-                           SeriesEvaluation evaluation) {
+UranusAngles uranus_angles(double H, double W, double S, double zeta, double eta, double theta) {
   const auto of = [](double x) { return Rotation::of_degrees(x); };
-  if (evaluation == SeriesEvaluation::direct) {
-    return UranusAngles{of(H),     of(2 * H),     of(W),        of(S + eta),
-                        of(2 * S + eta),  of(S + 3 * theta), of(zeta), of(eta),
-                        of(theta), of(2 * theta), of(3 * theta)};
-  }
   const RotationMultiples<2> h(H);
   const RotationMultiples<3> t(theta);
   const Rotation s = of(S), e = of(eta);
@@ -143,12 +130,8 @@ UranusAngles uranus_angles(double H, double W, double S, double zeta, double eta
 struct NeptuneAngles {
   Rotation H, H2, zeta, eta, theta2, G;
 };
-NeptuneAngles neptune_angles(double H, double G, double zeta, double eta, double theta,
-                             SeriesEvaluation evaluation) {
+NeptuneAngles neptune_angles(double H, double G, double zeta, double eta, double theta) {
   const auto of = [](double x) { return Rotation::of_degrees(x); };
-  if (evaluation == SeriesEvaluation::direct) {
-    return NeptuneAngles{of(H), of(2 * H), of(zeta), of(eta), of(2 * theta), of(G)};
-  }
   const RotationMultiples<2> h(H);
   const RotationMultiples<2> t(theta);
   return NeptuneAngles{h[1], h[2], of(zeta), of(eta), t[2], of(G)};
@@ -160,13 +143,12 @@ struct LongitudeCorrection {
 };
 
 // Uranus and Neptune: perturbations in the argument H = 2G - S.
-LongitudeCorrection perturbed_uranus(OrbitElements el, double T, const OuterArguments& c,
-                                     SeriesEvaluation evaluation) {
+LongitudeCorrection perturbed_uranus(OrbitElements el, double T, const OuterArguments& c) {
   const double nu = c.nu;
   const double G = sp(83.76922) + sp(218.4901) * T;
   const double H = 2 * G - c.S;
   const double zeta = c.S - c.P, eta = c.S - c.Q, theta = G - c.S;
-  const UranusAngles a = uranus_angles(H, c.W, c.S, zeta, eta, theta, evaluation);
+  const UranusAngles a = uranus_angles(H, c.W, c.S, zeta, eta, theta);
   const double M0 = sp(72.64878) + 428.37911 * T + sp(0.000079) * T * T;
   const double A = (sp(0.864319) - sp(0.001583) * nu) * a.H.sin +
                    (sp(0.082222) - sp(0.006833) * nu) * a.H.cos + sp(0.036017) * a.H2.sin -
@@ -186,13 +168,12 @@ LongitudeCorrection perturbed_uranus(OrbitElements el, double T, const OuterArgu
   return LongitudeCorrection{el, correction};
 }
 
-LongitudeCorrection perturbed_neptune(OrbitElements el, double T, const OuterArguments& c,
-                                      SeriesEvaluation evaluation) {
+LongitudeCorrection perturbed_neptune(OrbitElements el, double T, const OuterArguments& c) {
   const double nu = c.nu;
   const double G = sp(83.76922) + sp(218.4901) * T;
   const double H = 2 * G - c.S;
   const double zeta = G - c.P, eta = G - c.Q, theta = G - c.S;
-  const NeptuneAngles a = neptune_angles(H, G, zeta, eta, theta, evaluation);
+  const NeptuneAngles a = neptune_angles(H, G, zeta, eta, theta);
   const double M0 = sp(37.73063) + 218.46134 * T - sp(0.00007) * T * T;
   const double A = (sp(-0.589833) + sp(0.001089) * nu) * a.H.sin +
                    (sp(-0.056094) + sp(0.004658) * nu) * a.H.cos - sp(0.024286) * a.H2.sin;
@@ -225,6 +206,31 @@ Vector rectangular_of(const HeliocentricPosition& p) {
 // The geocentric longitude of a planet, seen from the Earth.
 double geocentric_longitude(const Vector& planet, const Vector& earth) {
   return longitude_of(planet.x - earth.x, planet.y - earth.y);
+}
+
+// The heliocentric position of an orbit as a vector (kilometres): the direction in the
+// orbit's frame, turned by the node.
+Vector heliocentric_vector(const OrbitElements& el) {
+  const double e = el.e;
+  const double E = solve_kepler(el.mean_anomaly, e).eccentric_anomaly;
+  const double r = el.a * (1 - e * cos_deg(E));
+  const double v = mod_360(2 * atan_deg(std::tan(PI * E / 360) * std::sqrt((1 + e) / (1 - e))));
+  const Rotation u = Rotation::of_degrees(el.perihelion_argument + v);
+  const Rotation i = Rotation::of_degrees(el.i);
+  const Rotation node = Rotation::of_degrees(el.node);
+  double x = u.cos, y = u.sin * i.cos;
+  const double z = u.sin * i.sin;
+  // The chart's heliocentric longitudes are those of the spherical longitude in degrees, which
+  // writes the half and the full turn as 180 and 360 degrees and takes them to radians with the
+  // program's PI: left of the y axis its direction falls short of the true one by pi - PI,
+  // below the x axis on the right by twice that. The vector is given the same small turn, so
+  // that the chart's longitudes stay what they are to the last bit.
+  constexpr double kShortfall = PI - std::numbers::pi;
+  const double turn = x < 0 ? kShortfall : (y < 0 ? 2 * kShortfall : 0);
+  const double turned_x = x - y * turn;
+  y += x * turn;
+  x = turned_x;
+  return Vector{r * (x * node.cos - y * node.sin), r * (x * node.sin + y * node.cos), r * z};
 }
 
 }  // namespace
@@ -260,62 +266,22 @@ OrbitElements outer_elements(OuterBody body, double T) {
   return OrbitElements{entry.a * kAstronomicalUnit, entry.e.at(T), entry.i.at(T), node, omega, M};
 }
 
-HeliocentricPosition heliocentric_position(const OrbitElements& el) {
-  const double e = el.e;
-  const double E = solve_kepler(el.mean_anomaly, e).eccentric_anomaly;
-  const double r = el.a * (1 - e * cos_deg(E));
-  const double v = mod_360(2 * atan_deg(std::tan(PI * E / 360) * std::sqrt((1 + e) / (1 - e))));
-  const double u = el.perihelion_argument + v;
-  const double x = cos_deg(u), y = sin_deg(u) * cos_deg(el.i), z = sin_deg(u) * sin_deg(el.i);
-  return HeliocentricPosition{longitude_of(x, y) + el.node, latitude_of(x, y, z), r};
-}
-
-namespace {
-
-// The heliocentric position as a vector. Taken directly, the orbit's direction goes to
-// spherical longitude and latitude and back; cached, the direction in the orbit's frame is
-// turned by the node alone (the same vector, without the round trip).
-Vector heliocentric_vector(const OrbitElements& el, SeriesEvaluation evaluation) {
-  if (evaluation == SeriesEvaluation::direct) return rectangular_of(heliocentric_position(el));
-  const double e = el.e;
-  const double E = solve_kepler(el.mean_anomaly, e).eccentric_anomaly;
-  const double r = el.a * (1 - e * cos_deg(E));
-  const double v = mod_360(2 * atan_deg(std::tan(PI * E / 360) * std::sqrt((1 + e) / (1 - e))));
-  const Rotation u = Rotation::of_degrees(el.perihelion_argument + v);
-  const Rotation i = Rotation::of_degrees(el.i);
-  const Rotation node = Rotation::of_degrees(el.node);
-  double x = u.cos, y = u.sin * i.cos;
-  const double z = u.sin * i.sin;
-  // The spherical longitude writes the half and the full turn as 180 and 360 degrees, which
-  // the conversions take as PI and 2*PI: left of the y axis its direction falls short of the
-  // true one by pi - PI, below the x axis on the right by twice that. The same small turn is
-  // given to the vector, so that both ways agree.
-  constexpr double kShortfall = PI - std::numbers::pi;
-  const double turn = x < 0 ? kShortfall : (y < 0 ? 2 * kShortfall : 0);
-  const double turned_x = x - y * turn;
-  y += x * turn;
-  x = turned_x;
-  return Vector{r * (x * node.cos - y * node.sin), r * (x * node.sin + y * node.cos), r * z};
-}
-
-}  // namespace
-
-InnerLongitudes compute_inner_planets(double T, SeriesEvaluation evaluation) {
-  const Vector earth = heliocentric_vector(inner_elements(InnerBody::earth, T), evaluation);
+InnerLongitudes compute_inner_planets(double T) {
+  const Vector earth = heliocentric_vector(inner_elements(InnerBody::earth, T));
   const auto longitude_of_body = [&](InnerBody body) {
-    return geocentric_longitude(heliocentric_vector(inner_elements(body, T), evaluation), earth);
+    return geocentric_longitude(heliocentric_vector(inner_elements(body, T)), earth);
   };
   return InnerLongitudes{longitude_of_body(InnerBody::mercury), longitude_of_body(InnerBody::venus),
                          longitude_of_body(InnerBody::mars)};
 }
 
-OuterLongitudes compute_outer_planets(double T, SeriesEvaluation evaluation) {
-  const Vector earth = heliocentric_vector(outer_elements(OuterBody::earth, T), evaluation);
+OuterLongitudes compute_outer_planets(double T) {
+  const Vector earth = heliocentric_vector(outer_elements(OuterBody::earth, T));
   const OuterArguments args = outer_arguments(T);
   const auto seen_from_earth = [&](const OrbitElements& el) {
-    return geocentric_longitude(heliocentric_vector(el, evaluation), earth);
+    return geocentric_longitude(heliocentric_vector(el), earth);
   };
-  const GreatInequality great = great_inequality(args, evaluation);
+  const GreatInequality great = great_inequality(args);
 
   OuterLongitudes out{};
   out.jupiter =
@@ -323,16 +289,16 @@ OuterLongitudes compute_outer_planets(double T, SeriesEvaluation evaluation) {
   out.saturn =
       seen_from_earth(perturbed_by_series(outer_elements(OuterBody::saturn, T), great.saturn));
   const LongitudeCorrection uranus =
-      perturbed_uranus(outer_elements(OuterBody::uranus, T), T, args, evaluation);
+      perturbed_uranus(outer_elements(OuterBody::uranus, T), T, args);
   out.uranus = seen_from_earth(uranus.elements);
   out.uranus_correction = uranus.correction;
   const LongitudeCorrection neptune =
-      perturbed_neptune(outer_elements(OuterBody::neptune, T), T, args, evaluation);
+      perturbed_neptune(outer_elements(OuterBody::neptune, T), T, args);
   out.neptune = seen_from_earth(neptune.elements);
   out.neptune_correction = neptune.correction;
 
   // Pluto's series replaces its orbit: the table's Pluto elements are not needed.
-  HeliocentricPosition pluto = pluto_series(T, evaluation);
+  HeliocentricPosition pluto = pluto_series(T);
   pluto.r *= kAstronomicalUnit;
   out.pluto = geocentric_longitude(rectangular_of(pluto), earth);
   return out;

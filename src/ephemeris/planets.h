@@ -29,9 +29,6 @@ OrbitElements inner_elements(InnerBody body, double T);
 enum class OuterBody { earth, jupiter, saturn, uranus, neptune, pluto };
 OrbitElements outer_elements(OuterBody body, double T);
 
-// The heliocentric position of an orbit (r in kilometres).
-HeliocentricPosition heliocentric_position(const OrbitElements& elements);
-
 // Geocentric longitudes, 0..360. Uranus and Neptune also carry the longitude correction that
 // the chart adds to them; Pluto is referred to the equinox of 1950 (no precession here).
 struct InnerLongitudes {
@@ -42,9 +39,7 @@ struct OuterLongitudes {
   double uranus_correction, neptune_correction;
 };
 
-InnerLongitudes compute_inner_planets(double centuries_2000,
-                                      SeriesEvaluation evaluation = SeriesEvaluation::cached);
-OuterLongitudes compute_outer_planets(double centuries_1900,
-                                      SeriesEvaluation evaluation = SeriesEvaluation::cached);
+InnerLongitudes compute_inner_planets(double centuries_2000);
+OuterLongitudes compute_outer_planets(double centuries_1900);
 
 }  // namespace zenqaro

@@ -60,16 +60,8 @@ struct Sums {
   }
 };
 
-Sums sums_direct(double J, double S, double P) {
-  Sums sums;
-  for (const PlutoTerm& t : kPlutoTerms) {
-    const double a = deg_to_rad(t.j * J + t.s * S + t.p * P);
-    sums.add(t, std::sin(a), std::cos(a));
-  }
-  return sums;
-}
-
-Sums sums_cached(double J, double S, double P) {
+// Each term's argument as the product of the rotations of its multiples of J, S and P.
+Sums sums_of_terms(double J, double S, double P) {
   const RotationMultiples<2> j(J);
   const RotationMultiples<2> s(S);
   const RotationMultiples<6> p(P);
@@ -83,12 +75,11 @@ Sums sums_cached(double J, double S, double P) {
 
 }  // namespace
 
-HeliocentricPosition pluto_series(double T, SeriesEvaluation evaluation) {
+HeliocentricPosition pluto_series(double T) {
   const double J = mod_360(sp(238.74) + 3034.9057 * T);
   const double S = mod_360(sp(267.26) + 1222.1138 * T);
   const double P = mod_360(sp(93.48) + sp(144.96) * T);
-  const Sums sums =
-      evaluation == SeriesEvaluation::cached ? sums_cached(J, S, P) : sums_direct(J, S, P);
+  const Sums sums = sums_of_terms(J, S, P);
   return HeliocentricPosition{93.297471 + sp(144.96) * T + sums.l * 1e-6,
                               sp(-3.909434) + sums.b * 1e-6, 40.724725 + sums.r * 1e-6};
 }

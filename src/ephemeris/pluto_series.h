@@ -2,8 +2,6 @@
 // Jupiter, Saturn and Pluto (equinox 1950).
 #pragma once
 
-#include "ephemeris/sunmoon.h"
-
 namespace zenqaro {
 
 struct HeliocentricPosition {
@@ -12,7 +10,6 @@ struct HeliocentricPosition {
   double r;  // radius vector, astronomical units
 };
 
-HeliocentricPosition pluto_series(double T,
-                                  SeriesEvaluation evaluation = SeriesEvaluation::cached);
+HeliocentricPosition pluto_series(double T);
 
 }  // namespace zenqaro

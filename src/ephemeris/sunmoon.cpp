@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kArcsecond = 1.0 / 3600;
 
-double cos_deg(double x) { return std::cos(deg_to_rad(x)); }
-
 // One perturbation of the Sun by a planet: amplitude (arcseconds) times the cosine of
 // phase + planet_multiple * planet's argument + sun_multiple * Sun's mean anomaly.
 struct SolarTerm {
@@ -74,18 +72,10 @@ constexpr std::array<SolarTerm, 4> kSaturnTerms{{
     term(sp(0.112), sp(293.6), -2, 1),
 }};
 
-template <size_t N>
-double solar_perturbations_direct(const std::array<SolarTerm, N>& terms, double planet, double M) {
-  double sum = 0;
-  for (const SolarTerm& t : terms) {
-    sum += t.amplitude * kArcsecond *
-           cos_deg(t.phase + t.planet_multiple * planet + t.sun_multiple * M);
-  }
-  return sum;
-}
-
+// The periodic series are summed from each argument's sine and cosine taken once: the
+// multiples of an argument and the sums of arguments are products of its rotations.
 template <size_t N, int K>
-double solar_perturbations_cached(const std::array<SolarTerm, N>& terms,
+double solar_perturbations(const std::array<SolarTerm, N>& terms,
                                   const RotationMultiples<K>& planet,
                                   const RotationMultiples<8>& M) {
   double sum = 0;
@@ -176,15 +166,7 @@ constexpr std::array<LunarTerm, 70> kLunarTerms{{
     {-2, 0, 2, -2, sp(0.538)},    // 70
 }};
 
-double lunar_terms_direct(double D, double M, double Mm, double F) {
-  double sum = 0;
-  for (const LunarTerm& t : kLunarTerms) {
-    sum += t.amplitude * kArcsecond * sin_deg(t.d * D + t.m * M + t.a * Mm + t.f * F);
-  }
-  return sum;
-}
-
-double lunar_terms_cached(double D, double M, double Mm, double F) {
+double lunar_terms(double D, double M, double Mm, double F) {
   const RotationMultiples<6> d(D);
   const RotationMultiples<2> m(M);
   const RotationMultiples<4> a(Mm);
@@ -198,7 +180,7 @@ double lunar_terms_cached(double D, double M, double Mm, double F) {
 
 }  // namespace
 
-double compute_sun(double T, SeriesEvaluation evaluation) {
+double compute_sun(double T) {
   const double s = kArcsecond;
   // Long-period terms, added to the mean longitude and the mean anomaly.
   const double P = (sp(1.882) - sp(0.016) * T) * s * sin_deg(sp(57.24) + sp(150.27) * T) +
@@ -217,34 +199,21 @@ double compute_sun(double T, SeriesEvaluation evaluation) {
   const double D = mod_360(350.737486 + 445267.114217 * T);
   const double A = mod_360(296.104608 + 477198.849108 * T);
 
-  double centre, planets, moon;
-  if (evaluation == SeriesEvaluation::direct) {
-    centre = (sp(6910.057) - sp(17.24) * T) * s * sin_deg(M) +
-             (sp(72.338) - sp(0.361) * T) * s * sin_deg(2 * M) + sp(1.054) * s * sin_deg(3 * M);
-    planets = solar_perturbations_direct(kVenusTerms, V, M) +
-              solar_perturbations_direct(kMarsTerms, R, M) +
-              solar_perturbations_direct(kJupiterTerms, J, M) +
-              solar_perturbations_direct(kSaturnTerms, S, M);
-    moon = (sp(6.454) * sin_deg(D) + sp(0.177) * sin_deg(D + A) - sp(0.424) * sin_deg(D - A) +
-            sp(0.172) * sin_deg(D - M)) *
-           s;
-  } else {
-    const RotationMultiples<8> m(M);
-    centre = (sp(6910.057) - sp(17.24) * T) * s * m[1].sin +
-             (sp(72.338) - sp(0.361) * T) * s * m[2].sin + sp(1.054) * s * m[3].sin;
-    planets = solar_perturbations_cached(kVenusTerms, RotationMultiples<5>(V), m) +
-              solar_perturbations_cached(kMarsTerms, RotationMultiples<7>(R), m) +
-              solar_perturbations_cached(kJupiterTerms, RotationMultiples<3>(J), m) +
-              solar_perturbations_cached(kSaturnTerms, RotationMultiples<2>(S), m);
-    const Rotation d = Rotation::of_degrees(D), a = Rotation::of_degrees(A);
-    moon = (sp(6.454) * d.sin + sp(0.177) * (d * a).sin - sp(0.424) * (d * a.inverse()).sin +
-            sp(0.172) * (d * m[-1]).sin) *
-           s;
-  }
+  const RotationMultiples<8> m(M);
+  const double centre = (sp(6910.057) - sp(17.24) * T) * s * m[1].sin +
+                        (sp(72.338) - sp(0.361) * T) * s * m[2].sin + sp(1.054) * s * m[3].sin;
+  const double planets = solar_perturbations(kVenusTerms, RotationMultiples<5>(V), m) +
+                         solar_perturbations(kMarsTerms, RotationMultiples<7>(R), m) +
+                         solar_perturbations(kJupiterTerms, RotationMultiples<3>(J), m) +
+                         solar_perturbations(kSaturnTerms, RotationMultiples<2>(S), m);
+  const Rotation d = Rotation::of_degrees(D), a = Rotation::of_degrees(A);
+  const double moon = (sp(6.454) * d.sin + sp(0.177) * (d * a).sin -
+                       sp(0.424) * (d * a.inverse()).sin + sp(0.172) * (d * m[-1]).sin) *
+                      s;
   return L + centre + planets + moon;
 }
 
-MoonPosition compute_moon(double T, SeriesEvaluation evaluation) {
+MoonPosition compute_moon(double T) {
   const double s = kArcsecond;
   const double T2 = T * T;
   double Lm = 270.434164 + 481267.883142 * T - sp(0.001133) * T2;  // mean longitude
@@ -270,9 +239,7 @@ MoonPosition compute_moon(double T, SeriesEvaluation evaluation) {
                            sp(1.319) * sin_deg(2 * L) - sp(0.227) * sin_deg(2 * Lm) +
                            sp(0.143) * sin_deg(M) + sp(0.071) * sin_deg(Mm)) *
                           s;
-  const double terms = evaluation == SeriesEvaluation::cached
-                           ? lunar_terms_cached(D, M, Mm, F)
-                           : lunar_terms_direct(D, M, Mm, F);
+  const double terms = lunar_terms(D, M, Mm, F);
   return MoonPosition{terms + nutation + Lm, N / 3600, mean_node};
 }
 

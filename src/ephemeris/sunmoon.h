@@ -4,14 +4,9 @@
 
 namespace zenqaro {
 
-// How the periodic series are summed: `cached` takes each argument's sine and cosine once
-// and builds the multiples and sums from them; `direct` evaluates every term's sine as
-// written. The two agree to far below the printed precision.
-enum class SeriesEvaluation { cached, direct };
-
 // The Sun's longitude in degrees, not reduced: mean elements, the equation of the centre and
 // the perturbations by Venus, Mars, Jupiter, Saturn and the Moon. No aberration.
-double compute_sun(double T, SeriesEvaluation evaluation = SeriesEvaluation::cached);
+double compute_sun(double T);
 
 struct MoonPosition {
   double longitude;  // degrees, not reduced; includes the nutation in longitude
@@ -20,6 +15,6 @@ struct MoonPosition {
 };
 
 // The Moon from 70 principal terms of the lunar longitude plus the nutation in longitude.
-MoonPosition compute_moon(double T, SeriesEvaluation evaluation = SeriesEvaluation::cached);
+MoonPosition compute_moon(double T);
 
 }  // namespace zenqaro

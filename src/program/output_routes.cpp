@@ -8,6 +8,7 @@
 #include "platform/devices/files.h"
 #include "platform/devices/printer.h"
 #include "platform/devices/signal_rescue.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "program/program.h"
 #include "report/sections.h"
@@ -37,7 +38,7 @@ void trapped(ChartState& chart, TextScreen& screen, Step step) {
 }
 
 void failure_path(ChartState& chart, Machine& machine) {
-  chart.io_error_flag = 0;
+  chart.io_error_flag = false;
   machine.screen.write_line();
   machine.screen.write_line("Hit any key when ready to continue.");
   machine.keys.read_key();
@@ -121,13 +122,13 @@ class SpaceTestFile {
       try {
         sink_ = create_new_file(candidate);
       } catch (const IoError& e) {
-        if (e.code() == kFileExists) continue;
+        if (e.code() == ErrorCode::kFileAlreadyExists) continue;
         throw;
       }
       remove_file_on_signal(path_);
       return;
     }
-    throw IoError(kFileExists, "no free name for the space-test file");
+    throw IoError(ErrorCode::kFileAlreadyExists, "no free name for the space-test file");
   }
   ~SpaceTestFile() { remove(); }
   SpaceTestFile(const SpaceTestFile&) = delete;
@@ -151,7 +152,6 @@ class SpaceTestFile {
   }
 
  private:
-  static constexpr int kFileExists = 58;
   std::string path_;
   std::unique_ptr<ByteSink> sink_;
 };
@@ -164,25 +164,25 @@ std::string path_prefix(const std::string& name) {
 }
 
 void run_screen_route(ChartState& chart, Machine& machine) {
-  chart.output_device = 0;
-  chart.output_route = "S";
+  chart.output_device = OutputDevice::kConsole;
+  chart.output_route = OutputRoute::kScreen;
   chart.column_step = 26;
   ConsoleChannel out(machine.screen);
   if (!write_report(chart, machine, out, true)) failure_path(chart, machine);
 }
 
 void run_printer_route(ChartState& chart, Machine& machine) {
-  chart.output_device = 1;
-  chart.output_route = "P";
-  chart.io_error_flag = 0;
+  chart.output_device = OutputDevice::kPaper;
+  chart.output_route = OutputRoute::kPrinter;
+  chart.io_error_flag = false;
   std::unique_ptr<PrinterSink> printer;  // outlives the channel, for its command's messages
   std::unique_ptr<ByteChannel> out;
   trapped(chart, machine.screen, [&] {
     printer = open_printer(machine.settings);
     out = std::make_unique<ByteChannel>(std::make_unique<LentSink>(*printer), 132);
   });
-  if (chart.io_error_flag == 0) trapped(chart, machine.screen, [&] { write_setup_bytes(chart, *out); });
-  bool ok = chart.io_error_flag == 0;
+  if (!chart.io_error_flag) trapped(chart, machine.screen, [&] { write_setup_bytes(chart, *out); });
+  bool ok = !chart.io_error_flag;
   if (ok) {
     ok = write_report(chart, machine, *out, chart.option(3) == 1);
   } else if (out) {
@@ -199,10 +199,10 @@ void run_printer_route(ChartState& chart, Machine& machine) {
 
 void run_disk_route(ChartState& chart, Machine& machine) {
   TextScreen& screen = machine.screen;
-  chart.output_device = 1;
-  chart.output_route = "D";
-  chart.io_error_flag = 0;
-  screen.set_colour(10);
+  chart.output_device = OutputDevice::kPaper;
+  chart.output_route = OutputRoute::kDisk;
+  chart.io_error_flag = false;
+  screen.set_colour(LIGHT_GREEN);
   screen.write_line();
   screen.write("Input the name of your file: ");
   chart.report_file_name = machine.keys.read_field();
@@ -217,7 +217,7 @@ void run_disk_route(ChartState& chart, Machine& machine) {
   const std::string line = std::string(1000, '@') + "\r\n";
   for (int i = 0; i < 13; ++i) {
     trapped(chart, screen, [&] {
-      if (!test_file || !test_file->sink()) throw IoError(52);
+      if (!test_file || !test_file->sink()) throw IoError(ErrorCode::kBadFileName);
       test_file->sink()->write(line);
     });
   }
@@ -228,22 +228,22 @@ void run_disk_route(ChartState& chart, Machine& machine) {
 
   // An existing file of the typed name is refused before the report is written, and never
   // overwritten: the final rename refuses it atomically as well.
-  if (chart.io_error_flag == 0) trapped(chart, screen, [&] { check_name_is_free(name); });
+  if (!chart.io_error_flag) trapped(chart, screen, [&] { check_name_is_free(name); });
   // The report goes into the space-test file and takes the typed name only when it is
   // complete, so that the typed name never holds a cut report.
   std::unique_ptr<ByteChannel> out;
-  if (chart.io_error_flag == 0) {
+  if (!chart.io_error_flag) {
     trapped(chart, screen, [&] {
       out = std::make_unique<ByteChannel>(reopen_file(test_file->path()), 132);
       write_setup_bytes(chart, *out);
     });
   }
-  if (chart.io_error_flag == 0 && write_report(chart, machine, *out, true))
+  if (!chart.io_error_flag && write_report(chart, machine, *out, true))
     trapped(chart, screen, [&] { test_file->rename_to(name); });
   else
-    chart.io_error_flag = 1;
+    chart.io_error_flag = true;
   out.reset();
-  if (chart.io_error_flag != 0) {
+  if (chart.io_error_flag) {
     if (test_file) test_file->remove();
     failure_path(chart, machine);
   }

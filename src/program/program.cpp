@@ -7,6 +7,7 @@
 #include "ephemeris/chart_steps.h"
 #include "platform/devices/shell.h"
 #include "platform/graphics/display_adapter.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/version.h"
 #include "wheel/chartwheel.h"
@@ -19,13 +20,13 @@ void show_title_screen(TextScreen& screen) {
     std::string text;
   };
   const Line title[] = {
-      {2, 22, 12, "*************************************"},
-      {3, 32, 14, "THE ZENQARO"},
-      {5, 34, 15, "Version  " + std::string(kVersion)},
-      {6, 22, 12, "*************************************"},
-      {8, 14, 11, "'DOING THE CALCULATING SO YOU CAN DO THE DELINEATING'"},
-      {23, 28, 10, "Press any key to continue"},
-      {24, 11, 28, "Press <CTRL-BREAK> at any time to stop and exit the program"},
+      {2, 22, LIGHT_RED, "*************************************"},
+      {3, 32, YELLOW, "THE ZENQARO"},
+      {5, 34, WHITE, "Version  " + std::string(kVersion)},
+      {6, 22, LIGHT_RED, "*************************************"},
+      {8, 14, LIGHT_CYAN, "'DOING THE CALCULATING SO YOU CAN DO THE DELINEATING'"},
+      {23, 28, LIGHT_GREEN, "Press any key to continue"},
+      {24, 11, LIGHT_RED + BLINK, "Press <CTRL-BREAK> at any time to stop and exit the program"},
   };
   screen.clear_screen();
   for (const Line& line : title) {
@@ -35,16 +36,17 @@ void show_title_screen(TextScreen& screen) {
   }
 }
 
-double probe_graphics_adapter(const PlatformSettings& settings) {
+AdapterMode probe_graphics_adapter(const PlatformSettings& settings) {
   // Each attempt switches the display to a graphics mode; a mode the adapter cannot show is
   // refused, and the refusal is only recorded.
   struct Attempt {
-    double adapter_mode;
+    AdapterMode adapter_mode;
     GraphicsMode mode;
   };
-  static constexpr Attempt kAttempts[] = {{3, GraphicsMode::kMono720x348},
-                                          {9, GraphicsMode::kColour640x350},
-                                          {2, GraphicsMode::kTwoColour640x200}};
+  static constexpr Attempt kAttempts[] = {
+      {AdapterMode::kMono720x348, GraphicsMode::kMono720x348},
+      {AdapterMode::kColour640x350, GraphicsMode::kColour640x350},
+      {AdapterMode::kTwoColour640x200, GraphicsMode::kTwoColour640x200}};
   for (const Attempt& a : kAttempts) {
     try {
       switch_to_graphics(settings.adapter, a.mode);
@@ -53,17 +55,17 @@ double probe_graphics_adapter(const PlatformSettings& settings) {
       // Refused: the next mode is tried.
     }
   }
-  return 0;
+  return AdapterMode::kNone;
 }
 
 namespace {
 
-constexpr int kNoteColour = 14;
+constexpr Colour kNoteColour = YELLOW;
 
 // The computing screen's one-line note when the chosen house system has no cusps here; the
 // menu repeats it, since the menu clears the computing screen at once.
-void note_house_fallback(ChartState& chart, TextScreen& screen, const std::string& chosen) {
-  const char* name = chosen == "K" ? "Koch" : "Placidus";
+void note_house_fallback(ChartState& chart, TextScreen& screen, HouseSystem chosen) {
+  const char* name = chosen == HouseSystem::kKoch ? "Koch" : "Placidus";
   chart.house_system_note =
       std::string(name) + " houses are undefined at this latitude; Regiomontanus houses are used.";
   screen.locate(15, 1);
@@ -73,15 +75,11 @@ void note_house_fallback(ChartState& chart, TextScreen& screen, const std::strin
 
 void compute_chart(ChartState& chart, TextScreen& screen) {
   chart.house_system_note.clear();
-  const std::string chosen = chart.house_system;
-  compute_calendar(chart);
-  compute_angles(chart);
-  if (compute_house_cusps(chart)) note_house_fallback(chart, screen, chosen);
-  // The compute driver writes a blank line on the console before each of its two moments.
+  const HouseSystem chosen = chart.house_system;
+  if (cast_chart(chart)) note_house_fallback(chart, screen, chosen);
+  // The compute driver writes a blank line on the console for each of its two moments.
   screen.write_line();
   screen.write_line();
-  compute_chart_points(chart);
-  place_points_in_houses(chart);
 }
 
 }  // namespace
@@ -90,12 +88,12 @@ void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place) {
   TextScreen& screen = machine.screen;
   reset(chart);
   screen.set_text_mode();
-  screen.set_colour(14);
+  screen.set_colour(YELLOW);
   screen.write_line();
   load_options(chart, screen, machine.keys);
   show_title_screen(screen);
   machine.keys.wait_for_key();
-  screen.set_colour(14);
+  screen.set_colour(YELLOW);
   run_chart_entry(chart, screen, machine.keys, machine.clock, place);
   compute_chart(chart, screen);
   screen.set_window(1, TextScreen::kRows);
@@ -107,13 +105,13 @@ namespace {
 void show_menu(TextScreen& screen) {
   screen.set_text_mode();
   screen.locate(3, 32);
-  screen.set_colour(12);
+  screen.set_colour(LIGHT_RED);
   screen.write_line("ZENQARO MENU");
   screen.write_line();
   screen.write_line();
-  screen.set_colour(14);
+  screen.set_colour(YELLOW);
   screen.write_line("Please select from the following item numbers:");
-  screen.set_colour(11);
+  screen.set_colour(LIGHT_CYAN);
   screen.write_line();
   screen.write_line("1. Display chartwheel on screen (must have graphics card).");
   screen.write_line("2. Display horary data on screen.");
@@ -147,7 +145,7 @@ MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
     switch (machine.keys.read_key_value()) {
       case 1:
         // The chartwheel needs a graphics screen; without one the item only beeps.
-        if (chart.adapter_mode == 0)
+        if (chart.adapter_mode == AdapterMode::kNone)
           machine.screen.bell();
         else
           show_chartwheel(chart, machine, glyphs);
@@ -157,7 +155,7 @@ MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
       case 4: run_disk_route(chart, machine); break;
       case 5: run_shell_item(machine); break;
       case 6: return MenuOutcome::kNewChart;
-      case 7: machine.screen.set_colour(14); return MenuOutcome::kExit;
+      case 7: machine.screen.set_colour(YELLOW); return MenuOutcome::kExit;
       default: machine.screen.bell();
     }
   }

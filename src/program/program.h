@@ -22,8 +22,9 @@ void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place = 
 MenuOutcome serve_menu(ChartState& chart, Machine& machine);
 
 void show_title_screen(TextScreen& screen);
-// The graphics class the display supports: 3, 9, 2, or 0 for none.
-double probe_graphics_adapter(const PlatformSettings& settings);
+// The graphics class the display supports: the 720x348, 640x350 or 640x200 screen, tried in
+// that order, or none.
+AdapterMode probe_graphics_adapter(const PlatformSettings& settings);
 
 // The directory part of a typed file name: up to and including its last "/", "\" or ":".
 std::string path_prefix(const std::string& name);

@@ -110,19 +110,18 @@ void fateful_degree(Report& r) {
   }
 }
 
-// The houses of joy, read from the characters of the point's house slot (with the cusp
-// allowance): "9TH", "3RD", " 1ST", "5TH", "6TH", "11TH", "12TH".
+// The houses of joy (with the cusp allowance): the Sun's 9th, the Moon's 3rd, Mercury's 1st,
+// Venus's 5th, Mars's 6th, Jupiter's 11th and Saturn's 12th.
 bool in_house_of_joy(const ChartState& chart, int p) {
-  const std::string_view house = chart.house_text_orb_slot(p);
-  if (house.size() < 2) return false;
+  const int house = chart.point_house_orb[p];
   switch (p) {
-    case SUN: return house[1] == '9';
-    case MOON: return house[1] == '3';
-    case MERCURY: return house.substr(0, 2) == " 1";
-    case VENUS: return house[1] == '5';
-    case MARS: return house[1] == '6';
-    case JUPITER: return house.substr(0, 2) == "11";
-    case SATURN: return house.substr(0, 2) == "12";
+    case SUN: return house == 9;
+    case MOON: return house == 3;
+    case MERCURY: return house == 1;
+    case VENUS: return house == 5;
+    case MARS: return house == 6;
+    case JUPITER: return house == 11;
+    case SATURN: return house == 12;
     default: return false;
   }
 }
@@ -153,7 +152,7 @@ void besieged_planets(Report& r) {
 }  // namespace
 
 void write_accidental_conditions(Report& report) {
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   report.out.end_line();
   via_combusta(report);
   cazimi(report);

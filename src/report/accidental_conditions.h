@@ -36,7 +36,7 @@ class ConditionGroup {
   int failures_at_start_;
 };
 
-// Sets colour 11, writes the empty line that opens section 2, then the seven groups in order,
+// Sets light cyan, writes the empty line that opens section 2, then the seven groups in order,
 // adding to point_score where a group scores.
 void write_accidental_conditions(Report& report);
 

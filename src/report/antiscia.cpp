@@ -35,7 +35,7 @@ void write_table(Report& report, const Mirrors& m) {
   ChartState& chart = report.chart;
   OutputChannel& out = report.out;
 
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   out.write("Planet name");
   report.next_print_zone();
   out.write("  Degree");
@@ -46,16 +46,16 @@ void write_table(Report& report, const Mirrors& m) {
 
   for (int p = SUN; p <= MIDHEAVEN_POINT; ++p) {
     if (!takes_part(p)) continue;
-    report.colour(10);
+    report.colour(LIGHT_GREEN);
     out.write(chart.point_name(p));
     report.next_print_zone();
-    report.colour(14);
+    report.colour(YELLOW);
     report.write_position(chart.point_longitude[p]);
     report.next_print_zone();
-    report.colour(13);
+    report.colour(LIGHT_MAGENTA);
     report.write_position(m.antiscion[p]);
     report.next_print_zone();
-    report.colour(15);
+    report.colour(WHITE);
     report.write_position(m.contrantiscion[p]);
     out.end_line();
   }
@@ -105,11 +105,11 @@ double contrantiscion(double longitude) {
 void write_antiscia(Report& report) {
   const Mirrors m = mirror_points(report.chart);
   write_table(report, m);
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
 
   // On the console a placeholder line that the first conjunction line overwrites; printer and
   // file never receive it.
-  if (report.chart.output_route == "S") {
+  if (report.chart.output_route == OutputRoute::kScreen) {
     TextScreen& screen = report.screen;
     const int row = screen.cursor_row();
     screen.write(kNoAntiscions);
@@ -117,7 +117,7 @@ void write_antiscia(Report& report) {
   }
 
   write_conjunctions(report, m.antiscion, " conjunct antiscion of ");
-  report.colour(12);
+  report.colour(LIGHT_RED);
   write_conjunctions(report, m.contrantiscion, " conjunct contrantiscion of ");
   report.pause();
 }

@@ -72,10 +72,10 @@ namespace {
 int aspect_colour(int aspect) {
   switch (aspect) {
     case TRINE_ASPECT:
-    case SEXTILE_ASPECT: return 10;
+    case SEXTILE_ASPECT: return LIGHT_GREEN;
     case SQUARE_ASPECT:
-    case OPPOSITION: return 12;
-    default: return 14;
+    case OPPOSITION: return LIGHT_RED;
+    default: return YELLOW;
   }
 }
 
@@ -90,7 +90,7 @@ int write_row(Report& report, int r) {
     const double delta = chart.point_longitude[r] -
                          chart.point_longitude[q];
     const double sep = folded_separation(chart.point_longitude[r], chart.point_longitude[q]);
-    report.colour(14);
+    report.colour(YELLOW);
     const AspectFound found = find_aspect(chart, r, q, sep);
     const bool outer_row = r == URANUS || r == NEPTUNE || r == PLUTO;
     if (outer_row && (q == MOON || q < r)) continue;
@@ -108,7 +108,7 @@ int write_row(Report& report, int r) {
     out.write_line("   DEG");
     if (found.shown_orb <= sp(0.016))
       chart.point_score[q] += exact_aspect_points(r, found.aspect);
-    report.colour(10);
+    report.colour(LIGHT_GREEN);
     ++lines;
   }
   return lines;
@@ -117,7 +117,7 @@ int write_row(Report& report, int r) {
 }  // namespace
 
 void write_aspect_table(Report& report) {
-  report.colour(report.monochrome() ? 7 : 9);
+  report.colour(report.monochrome() ? LIGHT_GREY : LIGHT_BLUE);
   for (int r = 1; r <= 14; ++r) {
     if (r == MARS || r == MOON || r == ASCENDANT_POINT) report.pause();
     if (write_row(report, r) > 0) report.out.end_line();

@@ -32,7 +32,7 @@ bool inside_sun_tables(double latitude_degrees) {
 LocalMeanTime write_chart_header(Report& report) {
   const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   out.write(chart.date_text);
   out.tab(14);
   out.write_picture("##.##", chart.local_time);
@@ -46,7 +46,7 @@ LocalMeanTime write_chart_header(Report& report) {
   out.write_picture("###.##", chart.latitude_ddmm);
   out.write_line(" " + chart.latitude_side);
 
-  if (report.monochrome()) report.colour(7);
+  if (report.monochrome()) report.colour(LIGHT_GREY);
   const LocalMeanTime lmt = local_mean_time(chart);
   out.write("G.M.T. =     ");
   out.write_picture("##.##", chart.gmt_time);

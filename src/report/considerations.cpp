@@ -13,7 +13,7 @@ bool in_via_combusta(double longitude) { return longitude >= 195 && longitude < 
 std::vector<std::string_view> considerations(const ChartState& chart) {
   std::vector<std::string_view> lines;
   const double ascendant_degree = degree_in_sign(chart.house_cusp[4]);
-  const int saturn_house = house_number(chart.house_text_orb, SATURN);
+  const int saturn_house = chart.point_house_orb[SATURN];
   const double seventh_cusp = chart.house_cusp[10];
   const double moon = chart.point_longitude[MOON];
   if (ascendant_degree >= 0 && ascendant_degree < 3) lines.push_back("ASCENDANT is early.");
@@ -31,7 +31,7 @@ std::vector<std::string_view> considerations(const ChartState& chart) {
 }
 
 void write_considerations(Report& report) {
-  report.colour(12);
+  report.colour(LIGHT_RED);
   report.out.end_line();
   for (std::string_view line : considerations(report.chart)) report.out.write_line(line);
   report.out.end_line();

@@ -52,18 +52,18 @@ void write_critical_degrees(Report& report) {
   OutputChannel& out = report.out;
 
   screen.set_window(1, TextScreen::kRows);
-  if (chart.output_route != "D") screen.clear_screen();
+  if (chart.output_route != OutputRoute::kDisk) screen.clear_screen();
 
-  report.colour(12);
+  report.colour(LIGHT_RED);
   // Printer and file: cancel condensed print and set the printer's pitch on the heading's line.
-  if (chart.output_route == "P" || chart.output_route == "D") {
+  if (chart.output_route == OutputRoute::kPrinter || chart.output_route == OutputRoute::kDisk) {
     std::string setup;
     setup += chart.option_byte(18);
     setup += static_cast<char>(27);
     setup += chart.option_byte(20);
     out.write(setup);
   }
-  if (report.monochrome()) report.colour(7);
+  if (report.monochrome()) report.colour(LIGHT_GREY);
 
   out.write("In Critical Degrees:  ");
   for (int p = SUN; p <= MOON; ++p) {

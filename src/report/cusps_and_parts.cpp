@@ -30,16 +30,18 @@ std::array<double, 6> arabic_parts(const ChartState& c) {
 
 namespace {
 
-int step(const Report& r) { return static_cast<int>(r.chart.column_step); }
+int step(const Report& r) { return r.chart.column_step; }
 
 void write_house_cusps(Report& r) {
-  r.colour(14);
+  r.colour(YELLOW);
   r.out.end_line();
   r.out.write("House cusps - ");
-  const std::string& system = r.chart.house_system;
-  if (system == "R") r.out.write_line("Regiomontanus");
-  else if (system == "P") r.out.write_line("Placidus");
-  else if (system == "K") r.out.write_line("Koch");
+  switch (r.chart.house_system) {
+    case HouseSystem::kRegiomontanus: r.out.write_line("Regiomontanus"); break;
+    case HouseSystem::kPlacidus: r.out.write_line("Placidus"); break;
+    case HouseSystem::kKoch: r.out.write_line("Koch"); break;
+    case HouseSystem::kNone: break;
+  }
   int k = 0;
   for (int j = 1; j <= 12; ++j) {
     r.out.tab(k * step(r) + 1);
@@ -71,12 +73,12 @@ void write_positions(Report& r) {
 
 void write_nodes(Report& r) {
   r.pause();
-  r.colour(11);
+  r.colour(LIGHT_CYAN);
   r.write_position(r.chart.mean_node);
   r.out.write_line("   MEAN NORTH NODE");
   r.write_position(r.chart.true_node);
   r.out.write_line("   TRUE NORTH NODE");
-  r.colour(10);
+  r.colour(LIGHT_GREEN);
   r.out.end_line();
 }
 

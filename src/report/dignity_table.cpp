@@ -27,9 +27,9 @@ constexpr std::array<int, 8> kRows{SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SAT
 void mark_ruler(Report& report, int x, int k, int points) {
   ChartState& chart = report.chart;
   const bool own = x == k;
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   if (own) chart.dignity_flag[k] = 1;
-  report.write_ruler(chart.point_label[k], own, own ? 14 : 11);
+  report.write_ruler(chart.point_label[k], own, own ? YELLOW : LIGHT_CYAN);
   if (own) chart.point_score[x] += points;
 }
 
@@ -44,9 +44,9 @@ void write_heading(Report& report) {
     if (report.on_paper()) out.tab(81);
     out.write_line(cells[7]);
   };
-  report.colour(15);
+  report.colour(WHITE);
   columns({"Planet", "Sign", "Exlt.", "Trip.", "Term", "Face", "Speed", "Pos to Sun"});
-  report.colour(12);
+  report.colour(LIGHT_RED);
   columns({"------", "----", "-----", "-----", "----", "----", "-----", "----------"});
 }
 
@@ -63,7 +63,7 @@ void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
   const double longitude = chart.point_longitude[x];
   const int sign = sign_number(longitude);
 
-  report.colour(report.monochrome() ? 7 : 9);
+  report.colour(report.monochrome() ? LIGHT_GREY : LIGHT_BLUE);
   out.write(chart.point_label[x]);
   out.tab(11);
   mark_ruler(report, x, sign_ruler(sign), kSignPoints);
@@ -75,19 +75,19 @@ void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
   out.tab(31);
   mark_ruler(report, x, triplicity_ruler(sign, day_chart), kTriplicityPoints);
   out.tab(41);
-  chart.point_score[x] += house_points(house_number(chart.house_text_orb, x));
+  chart.point_score[x] += house_points(chart.point_house_orb[x]);
   const int term = term_ruler(longitude);
   mark_ruler(report, x, term, kTermPoints);
   if (x == PART_OF_FORTUNE) fortune_score += fortune_term_points(term);
   out.tab(51);
   mark_ruler(report, x, face_ruler(longitude), kFacePoints);
   out.tab(61);
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   if (x == PART_OF_FORTUNE)
     write_fortune_score(report, fortune_score);
   else
     write_motion_cells(report, x);
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void assign_point_labels(ChartState& chart) {
     if (kLabels[p] != nullptr) chart.point_label[p] = kLabels[p];
 }
 
-bool is_day_chart(const ChartState& chart) { return house_number(chart.house_text, SUN) >= 7; }
+bool is_day_chart(const ChartState& chart) { return chart.point_house[SUN] >= 7; }
 
 int house_points(int house, int sixth_or_eighth) {
   switch (house) {
@@ -118,7 +118,7 @@ int house_points(int house, int sixth_or_eighth) {
 void write_dignity_table(Report& report) {
   ChartState& chart = report.chart;
   for (size_t p = 1; p <= 10; ++p) chart.dignity_flag[p] = 0;
-  report.colour(15);
+  report.colour(WHITE);
   double fortune_score = 0;
   write_heading(report);
   const bool day_chart = is_day_chart(chart);

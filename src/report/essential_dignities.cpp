@@ -3,7 +3,6 @@
 #include <array>
 
 #include "control/basic_math.h"
-#include "platform/machine/number_text.h"
 
 namespace zenqaro {
 
@@ -80,10 +79,6 @@ double degree_in_sign(double longitude) {
   double d = longitude;
   while (d >= 30) d -= 30;
   return d;
-}
-
-int house_number(std::string_view house_text, int p) {
-  return static_cast<int>(read_number(table_slot(house_text, p, 10).substr(0, 2)));
 }
 
 }  // namespace zenqaro

@@ -24,8 +24,5 @@ int term_ruler(double longitude);
 int face_ruler(double longitude);
 // Degrees within the sign: the longitude reduced by 30 while it is 30 or more.
 double degree_in_sign(double longitude);
-// House number of point p: the first two characters of its slot in a house text read as a
-// number ("10", " 1"; 0 when the slot holds no house).
-int house_number(std::string_view house_text, int p);
 
 }  // namespace zenqaro

@@ -28,8 +28,7 @@ double fortune_points(const ChartState& chart, double precession_correction) {
   const double pc = precession_correction;
   const double algol_orb = chart.option(23);
   double points = sign_points(sign_number(part));
-  points += house_points(house_number(chart.house_text_orb, PART_OF_FORTUNE),
-                         kFortuneInSixthOrEighth);
+  points += house_points(chart.point_house_orb[PART_OF_FORTUNE], kFortuneInSixthOrEighth);
 
   // The stars' places of 1990 moved on by the precession since; Algol's window is summed as
   // the star, the precession, then the orb.
@@ -57,11 +56,11 @@ double fortune_points(const ChartState& chart, double precession_correction) {
 }
 
 void write_fortune_score(Report& report, double score) {
-  report.colour(10);
+  report.colour(LIGHT_GREEN);
   score += fortune_points(report.chart, report.precession_correction);
   report.out.tab(73);
   if (report.on_paper()) report.out.tab(83);
-  if (score < 0) report.colour(12);
+  if (score < 0) report.colour(LIGHT_RED);
   report.out.write_number(score);
   report.out.end_line();
 }

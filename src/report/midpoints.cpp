@@ -17,7 +17,7 @@ namespace {
 using MidpointTable = std::array<std::array<double, kPointSlots>, kPointSlots - 1>;
 
 void clear_console_unless_disk(Report& report) {
-  if (report.chart.output_route != "D") report.screen.clear_screen();
+  if (report.chart.output_route != OutputRoute::kDisk) report.screen.clear_screen();
 }
 
 void write_pair(Report& report, int i, int j) {
@@ -32,11 +32,11 @@ MidpointTable write_midpoint_list(Report& report) {
   MidpointTable m{};
 
   clear_console_unless_disk(report);
-  report.colour(14);
+  report.colour(YELLOW);
   out.end_line();
   out.tab(35);
   out.write_line("MIDPOINTS");
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   out.end_line();
 
   int k = 0;
@@ -64,7 +64,7 @@ void write_aspects_to_midpoints(Report& report, const MidpointTable& m) {
 
   out.end_line();
   out.end_line();
-  report.colour(14);
+  report.colour(YELLOW);
   out.tab(30);
   out.write_line("ASPECTS TO MIDPOINTS");
   out.end_line();
@@ -77,7 +77,7 @@ void write_aspects_to_midpoints(Report& report, const MidpointTable& m) {
         if (!takes_part_in_midpoints(j) || j == q) continue;
         const auto aspect = aspect_to_midpoint(chart.point_longitude[q], m[i][j]);
         if (!aspect) continue;
-        report.colour(aspect->aspect_slot == 2 ? 10 : 12);
+        report.colour(aspect->aspect_slot == 2 ? LIGHT_GREEN : LIGHT_RED);
         out.tab(1);
         out.write(chart.point_name(q));
         out.write(" ");

@@ -80,9 +80,9 @@ void write_moon_aspects(Report& report, const DegreeOrder& order) {
   OutputChannel& out = report.out;
   out.end_line();
   out.end_line();
-  report.colour(15);
+  report.colour(WHITE);
   out.write_line("Moon's Aspects - ");
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   out.write("From - ");
   size_t moon_at = order.size();
   {
@@ -108,7 +108,7 @@ void write_moon_aspects(Report& report, const DegreeOrder& order) {
     }
   }
   if (!found) {
-    report.colour(12);
+    report.colour(LIGHT_RED);
     out.write("VOID OF COURSE");
   }
   report.pause();

@@ -117,7 +117,7 @@ bool in_fall(int planet, double longitude) {
 void write_debilities_and_receptions(Report& report) {
   const Context c{report, report.chart};
   OutputChannel& out = report.out;
-  report.colour(15);
+  report.colour(WHITE);
   out.end_line();
   out.write("Peregrine - ");
   for (int p : kListOrder) {
@@ -125,7 +125,7 @@ void write_debilities_and_receptions(Report& report) {
     out.write(c.label(p) + " ");
     c.add(p, -5);
   }
-  report.colour(10);
+  report.colour(LIGHT_GREEN);
   out.end_line();
   write_list(c, "Detriment - ", in_detriment, -5);
   out.end_line();

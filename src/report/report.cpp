@@ -12,7 +12,7 @@ void Report::pause() {
 }
 
 void Report::write_ruler(std::string_view name, bool own, int normal_colour) {
-  if (own) colour(14);
+  if (own) colour(YELLOW);
   out.write(name);
   if (own && on_paper()) out.write("*");
   colour(normal_colour);

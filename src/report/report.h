@@ -7,6 +7,7 @@
 #include "control/chart_state.h"
 #include "platform/devices/output_channel.h"
 #include "platform/machine/keyboard.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/text_screen.h"
 
 namespace zenqaro {
@@ -20,15 +21,17 @@ struct Report {
   double precession_correction = 0;
 
   // True while the report goes to the printer or a disk file.
-  bool on_paper() const { return chart.output_device == 1; }
+  bool on_paper() const { return chart.output_device == OutputDevice::kPaper; }
   // Colour changes act on the screen only; paper and files never get colour bytes.
   void colour(int c) { screen.set_colour(c); }
-  // Monochrome displays (adapter modes 0 and 3).
-  bool monochrome() const { return chart.adapter_mode == 0 || chart.adapter_mode == 3; }
+  // Monochrome displays: none, or the 720x348 one.
+  bool monochrome() const {
+    return chart.adapter_mode == AdapterMode::kNone || chart.adapter_mode == AdapterMode::kMono720x348;
+  }
   // The pause between sections: on the console the bell and one key; never on paper.
   void pause();
 
-  // A ruler's name in a cell: colour 14 on the console when it is the row's own planet; on
+  // A ruler's name in a cell: yellow on the console when it is the row's own planet; on
   // paper the name is followed by "*" instead. Afterwards the colour is `normal_colour`.
   void write_ruler(std::string_view name, bool own, int normal_colour);
 

@@ -84,10 +84,10 @@ void write_grid(Report& report, const DegreeOrder& order) {
 }  // namespace
 
 void write_strengths(Report& report, const DegreeOrder& order) {
-  const int title_colour = report.monochrome() ? 7 : 9;
+  const int title_colour = report.monochrome() ? LIGHT_GREY : LIGHT_BLUE;
   report.colour(title_colour);
   report.out.write_line("Planets' Strengths:");
-  report.colour(11);
+  report.colour(LIGHT_CYAN);
   for (int p : {SUN, MERCURY, VENUS, MARS, JUPITER, SATURN, MOON}) {
     report.out.write(report.chart.point_label[p] + ": ");
     report.out.write_number(report.chart.point_score[p]);

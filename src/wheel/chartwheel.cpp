@@ -6,6 +6,7 @@
 #include "control/basic_math.h"
 #include "platform/graphics/graphics_line.h"
 #include "platform/machine/ascii_case.h"
+#include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/number_text.h"
 #include "wheel/printed_wheel.h"
@@ -92,7 +93,7 @@ class WheelCanvas {
 
 // Step 2: the images into their buffers, each shown in the preview line as it is read.
 void load_glyphs(WheelCanvas& c, const WheelLayout& layout, WheelGlyphs& glyphs) {
-  c.colour(14);
+  c.colour(YELLOW);
   c.text(11, 21, "I am preparing the astrological glyphs");
   const bool colour_set = layout.screen == WheelScreen::kColour640x350;
   const int first = colour_set ? kColourSetStart : kOneColourSetStart;
@@ -117,10 +118,10 @@ void settle_question(ChartState& chart, WheelCanvas& c, Keyboard& keys) {
   if (n >= 1 && n <= 12) return;
   for (;;) {
     c.text(11, 10, "");
-    c.colour(14);
+    c.colour(YELLOW);
     c.step([&] { c.screen().write_line("Enter CHART QUESTION using 12 letters or less"); });
     c.step([&] { c.screen().write_line(); });
-    c.colour(12);
+    c.colour(LIGHT_RED);
     try {
       chart.wheel_question = read_line_over_graphics(c.screen(), keys);
     } catch (const IoError&) {
@@ -137,17 +138,17 @@ void settle_question(ChartState& chart, WheelCanvas& c, Keyboard& keys) {
 // decimal points.
 void centre_text(ChartState& chart, WheelCanvas& c) {
   const double length = static_cast<double>(chart.wheel_question.size());
-  c.colour(11);
+  c.colour(LIGHT_CYAN);
   c.text(11, 41 - static_cast<int>(std::floor(length / 2 + 0.5)), chart.wheel_question);
-  c.colour(14);
+  c.colour(YELLOW);
   c.text(12, 35, chart.date_text);
-  c.colour(12);
+  c.colour(LIGHT_RED);
   c.text(13, 33, picture_number("##.##", chart.local_time) + " " + lower_case(chart.local_meridiem));
   c.text(13, 35, ":");
   c.text(13, 43, "(" + picture_number("##.#", chart.time_zone) + ")");
-  c.colour(10);
+  c.colour(LIGHT_GREEN);
   c.text(14, 34, chart.sidereal_time_text);
-  c.colour(13);
+  c.colour(LIGHT_MAGENTA);
   const bool wide = chart.longitude_ddmm >= 100;
   c.text(15, 35,
          (wide ? picture_number("###.##", chart.longitude_ddmm) + ","
@@ -155,11 +156,11 @@ void centre_text(ChartState& chart, WheelCanvas& c) {
              picture_number("##.##", chart.latitude_ddmm));
   c.text(15, wide ? 38 : 37, chart.longitude_side.substr(0, 1));
   c.text(15, 44, chart.latitude_side.substr(0, 1));
-  c.colour(11);
-  const char* system = chart.house_system == "R"   ? "Re"
-                       : chart.house_system == "P" ? "Pl"
-                       : chart.house_system == "K" ? "Ko"
-                                                   : "";
+  c.colour(LIGHT_CYAN);
+  const char* system = chart.house_system == HouseSystem::kRegiomontanus ? "Re"
+                       : chart.house_system == HouseSystem::kPlacidus    ? "Pl"
+                       : chart.house_system == HouseSystem::kKoch        ? "Ko"
+                                                                         : "";
   c.text(16, 40, system);
 }
 
@@ -170,9 +171,9 @@ void rings_and_spokes(const WheelLayout& layout, WheelCanvas& c) {
   auto ring = [&](const Ring& r) {
     c.step([&] { g.circle(o.x, o.y, r.radius, r.colour); });
     // After the light green ring the centre is cleared of the spokes' dots.
-    if (r.colour == 10) c.step([&] { g.plot(o.x, o.y, 0); });
+    if (r.colour == LIGHT_GREEN) c.step([&] { g.plot(o.x, o.y, BLACK); });
   };
-  c.colour(14);
+  c.colour(YELLOW);
   for (const Ring& r : layout.inner_rings) ring(r);
   for (int a = 0; a <= 360; a += 30) {
     c.step([&] { g.draw("TA=" + std::to_string(a)); });
@@ -185,7 +186,7 @@ void rings_and_spokes(const WheelLayout& layout, WheelCanvas& c) {
 
 // Step 5: the house numbers in the inner ring; a two-digit number's second digit 8 pixels on.
 void house_numbers(const WheelLayout& layout, WheelCanvas& c) {
-  c.colour(15);
+  c.colour(WHITE);
   for (int h = 1; h <= 12; ++h) {
     const Pixel at = layout.house_number[h];
     c.move_to(at);
@@ -201,7 +202,7 @@ void house_numbers(const WheelLayout& layout, WheelCanvas& c) {
 
 // Step 7: each cusp's degree label outside the wheel, in its run, arc or stack layout.
 void cusp_labels(const ChartState& chart, const WheelLayout& layout, WheelCanvas& c) {
-  c.colour(15);
+  c.colour(WHITE);
   for (int k = 1; k <= 12; ++k) {
     const std::vector<Pixel>& a = layout.cusp_anchors[k];
     const SignPosition s = split_longitude(chart.house_cusp[k]);
@@ -234,9 +235,9 @@ void cusp_labels(const ChartState& chart, const WheelLayout& layout, WheelCanvas
 void points_in_houses(const ChartState& chart, const WheelLayout& layout, WheelCanvas& c) {
   for (const PlacedPoint& p : place_wheel_points(chart, layout)) {
     c.move_to(p.at);
-    c.colour(10);
+    c.colour(LIGHT_GREEN);
     c.point(p.point);
-    c.colour(11);
+    c.colour(LIGHT_CYAN);
     c.degree_label(chart.point_longitude[p.point]);
     if (chart.retrograde_mark(p.point) == 'R') {
       c.mark(kRetrogradeGlyph);
@@ -274,22 +275,22 @@ void aspect_columns(const ChartState& chart, const WheelLayout& layout, WheelCan
 // Step 10: the hints for the resident screen dump (SHIFT-PrtSc) and for the printed wheel (F1).
 void hint_texts(const WheelLayout& layout, WheelCanvas& c) {
   const bool colour = layout.screen == WheelScreen::kColour640x350;
-  c.colour(11);
+  c.colour(LIGHT_CYAN);
   c.text(21, 65, "Hit");
-  c.colour(12);
+  c.colour(LIGHT_RED);
   c.text(22, 63, "SHIFT-PrtSc");
-  c.colour(11);
+  c.colour(LIGHT_CYAN);
   c.text(23, 60, "to print");
   c.text(24, 57, "screen to printer");
   c.text(21, 11, "Hit ");
-  if (colour) c.colour(12);
+  if (colour) c.colour(LIGHT_RED);
   c.write("F1");
-  if (colour) c.colour(11);
+  if (colour) c.colour(LIGHT_CYAN);
   c.text(22, 11, "to print");
   c.text(23, 11, "screen to");
-  if (colour) c.colour(12);
+  if (colour) c.colour(LIGHT_RED);
   c.text(24, 11, "EPSON ");
-  if (colour) c.colour(11);
+  if (colour) c.colour(LIGHT_CYAN);
   c.write("printer");
 }
 
@@ -299,12 +300,12 @@ void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, 
   const WheelLayout& layout = wheel_layout(wheel_screen_for(chart.adapter_mode));
   WheelCanvas c(g, glyphs);
   c.step([&] { g.clear(); });
-  if (chart.glyphs_ready == 0) {
+  if (!chart.glyphs_ready) {
     load_glyphs(c, layout, glyphs);
     settle_question(chart, c, keys);
   }
   c.step([&] { g.clear(); });
-  chart.glyphs_ready = 1;
+  chart.glyphs_ready = true;
   centre_text(chart, c);
   rings_and_spokes(layout, c);
   house_numbers(layout, c);

@@ -14,7 +14,7 @@
 namespace zenqaro {
 
 // The 46 image buffers, loaded from the built-in data on the first showing of a chart's wheel
-// (while glyphs_ready is 0) and kept for the later showings of the same chart.
+// (while glyphs_ready is false) and kept for the later showings of the same chart.
 struct WheelGlyphs {
   std::array<GraphicsScreen::ImageBlock, kGlyphCount> images{};
 };
@@ -29,7 +29,7 @@ GraphicsMode graphics_mode_of(WheelScreen screen);
 // labels, points, aspects and the hint texts. A failing drawing or text step is skipped.
 void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, Keyboard& keys);
 
-// Shows the wheel (adapter_mode 9, 3 or 2), waits for a key (F1 prints the screen and waits
+// Shows the wheel (on the adapter's graphics screen), waits for a key (F1 prints the screen and waits
 // again) and returns to the menu in the text mode with a cleared screen.
 void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs);
 

@@ -37,7 +37,7 @@ const std::array<GlyphRecord, 2 * kGlyphCount>& glyph_data();
 constexpr int kColourSetStart = 0;
 constexpr int kOneColourSetStart = kGlyphCount;
 
-// The colour an image carries in the colour set (0 for the blank).
+// The colour an image carries in the colour set (black for the blank).
 int glyph_colour(int index);
 
 }  // namespace zenqaro

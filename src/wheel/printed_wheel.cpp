@@ -130,7 +130,7 @@ void blank_hints(GraphicsScreen& g) {
 
 void print_chartwheel(ChartState& chart, GraphicsScreen& g, Machine& machine) {
   blank_hints(g);
-  const bool memory_dump = chart.adapter_mode == 3;
+  const bool memory_dump = chart.adapter_mode == AdapterMode::kMono720x348;
   const std::string bytes = memory_dump ? memory_dump_bytes(chart, g) : pixel_dump_bytes(chart, g);
   // The bell sounds before the closing reset line.
   const std::string_view head = std::string_view(bytes).substr(0, bytes.size() - 4);

@@ -1,15 +1,16 @@
 #include "wheel/wheel_aspects.h"
 
 #include "control/basic_math.h"
+#include "platform/machine/colours.h"
 
 namespace zenqaro {
 
 int aspect_colour(int aspect) {
   switch (aspect) {
-    case CONJUNCTION: return 14;
+    case CONJUNCTION: return YELLOW;
     case SEXTILE_ASPECT:
-    case TRINE_ASPECT: return 10;
-    default: return 12;
+    case TRINE_ASPECT: return LIGHT_GREEN;
+    default: return LIGHT_RED;
   }
 }
 

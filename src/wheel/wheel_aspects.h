@@ -19,7 +19,8 @@ class AspectPen {
   virtual void line(int row_point, int aspect, int column_point, int colour) = 0;
 };
 
-// The colour of an aspect's line: 14 conjunction, 10 trine or sextile, 12 square or opposition.
+// The colour of an aspect's line: yellow conjunction, light green trine or sextile, light red
+// square or opposition.
 int aspect_colour(int aspect);
 
 // Lists the aspects, row point by row point:

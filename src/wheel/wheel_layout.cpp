@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/machine/colours.h"
+
 namespace zenqaro {
 
 namespace {
@@ -77,7 +79,8 @@ const std::vector<Pixel> kSlots640x200{
 WheelLayout layout_640x350() {
   return WheelLayout{
       WheelScreen::kColour640x350, 640, 350, {319, 174},
-      {{69, 9}, {70, 9}, {92, 12}, {93, 12}}, "BU51", "NU106", {{216, 13}, {238, 10}, {217, 13}},
+      {{69, LIGHT_BLUE}, {70, LIGHT_BLUE}, {92, LIGHT_RED}, {93, LIGHT_RED}},
+      "BU51", "NU106", {{216, LIGHT_MAGENTA}, {238, LIGHT_GREEN}, {217, LIGHT_MAGENTA}},
       house_numbers({290, 252, 232, 238, 257, 294, 336, 373, 392, 392, 373, 336},
                     {112, 128, 154, 185, 210, 227, 112, 128, 154, 185, 210, 227}),
       anchors({{{{297, 4}},
@@ -98,7 +101,8 @@ WheelLayout layout_640x350() {
 WheelLayout layout_720x348() {
   return WheelLayout{
       WheelScreen::kMono720x348, 720, 348, {359, 174},
-      {{75, 9}, {76, 9}, {98, 12}, {99, 12}}, "BU49", "NU108", {{244, 13}, {245, 13}, {268, 10}},
+      {{75, LIGHT_BLUE}, {76, LIGHT_BLUE}, {98, LIGHT_RED}, {99, LIGHT_RED}},
+      "BU49", "NU108", {{244, LIGHT_MAGENTA}, {245, LIGHT_MAGENTA}, {268, LIGHT_GREEN}},
       house_numbers({330, 292, 268, 274, 293, 334, 376, 415, 438, 438, 415, 376},
                     {115, 128, 154, 185, 210, 223, 115, 128, 154, 185, 210, 223}),
       anchors({{{{337, 4}},
@@ -119,7 +123,8 @@ WheelLayout layout_720x348() {
 WheelLayout layout_640x200() {
   return WheelLayout{
       WheelScreen::kTwoColour640x200, 640, 200, {319, 99},
-      {{69, 9}, {93, 12}}, "BU29", "NU60", {{213, 13}, {238, 10}},
+      {{69, LIGHT_BLUE}, {93, LIGHT_RED}},
+      "BU29", "NU60", {{213, LIGHT_MAGENTA}, {238, LIGHT_GREEN}},
       house_numbers({290, 252, 232, 238, 257, 294, 336, 373, 392, 392, 373, 336},
                     {62, 71, 86, 103, 118, 127, 62, 71, 86, 103, 118, 127}),
       anchors({{{{297, 1}},
@@ -157,9 +162,13 @@ const WheelLayout& wheel_layout(WheelScreen screen) {
   return k640x200;
 }
 
-WheelScreen wheel_screen_for(double adapter_mode) {
-  if (adapter_mode == 3) return WheelScreen::kMono720x348;
-  if (adapter_mode == 2) return WheelScreen::kTwoColour640x200;
+WheelScreen wheel_screen_for(AdapterMode adapter_mode) {
+  switch (adapter_mode) {
+    case AdapterMode::kMono720x348: return WheelScreen::kMono720x348;
+    case AdapterMode::kTwoColour640x200: return WheelScreen::kTwoColour640x200;
+    case AdapterMode::kColour640x350:
+    case AdapterMode::kNone: break;
+  }
   return WheelScreen::kColour640x350;
 }
 

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "control/chart_state.h"
 #include "control/slots.h"
+#include "platform/machine/colours.h"
 
 namespace zenqaro {
 
@@ -19,7 +21,7 @@ struct Pixel {
 
 struct Ring {
   int radius;
-  int colour;
+  Colour colour;
 };
 
 struct WheelLayout {
@@ -50,7 +52,7 @@ struct WheelLayout {
 };
 
 const WheelLayout& wheel_layout(WheelScreen screen);
-// The screen for adapter_mode 9, 3 or 2.
-WheelScreen wheel_screen_for(double adapter_mode);
+// The screen of an adapter with graphics (the 640x350 one for an adapter without).
+WheelScreen wheel_screen_for(AdapterMode adapter_mode);
 
 }  // namespace zenqaro

@@ -4,14 +4,12 @@
 #include <array>
 #include <string>
 
-#include "platform/machine/number_text.h"
 
 namespace zenqaro {
 
 int wheel_house_of(const ChartState& chart, int point) {
-  const std::string_view slot = chart.house_text_slot(point);
-  const double h = read_number(slot.substr(0, std::min<size_t>(2, slot.size())));
-  return h >= 1 && h <= 12 && h == static_cast<int>(h) ? static_cast<int>(h) : 0;
+  const int h = chart.point_house[point];
+  return h >= 1 && h <= 12 ? h : 0;
 }
 
 namespace {

@@ -19,8 +19,7 @@ struct PlacedPoint {
 };
 
 // The drawn points in drawing order.
-//  - The points are sorted by longitude, highest first, and the house of each is read from the
-//    first two characters of its slot of house_text.
+//  - The points are sorted by longitude, highest first, each with its house (point_house).
 //  - While the last entry's house is the first entry's, the last moves to the front: the points
 //    of a house across 0 Aries come together. With all thirteen in one house nothing moves.
 //  - They are drawn from the last entry to the first (rising longitude). In a house of more than
@@ -31,8 +30,7 @@ struct PlacedPoint {
 //    the next house's first ones. A point with no pair left in the table is not drawn.
 std::vector<PlacedPoint> place_wheel_points(const ChartState& chart, const WheelLayout& layout);
 
-// The house number (1..12) read from the first two characters of point p's house_text slot;
-// 0 when they hold no house number.
+// The house (1..12) of point p; 0 when it has none.
 int wheel_house_of(const ChartState& chart, int point);
 
 }  // namespace zenqaro

@@ -106,6 +106,41 @@ TEST(ChartState, NameTablesAndStartTexts) {
   EXPECT_EQ(chart.month_length[2], 28);
 }
 
+// House n's slot names it, and the slot leads back to n; outside 1..12 there is neither.
+TEST(ChartState, HouseSlotsAndNumbersMatchTheNameTable) {
+  ChartState chart;
+  reset(chart);
+  for (int n = 1; n <= 12; ++n) {
+    const int slot = slot_of_house(n);
+    EXPECT_EQ(house_of_slot(slot), n);
+    EXPECT_EQ(std::stoi(std::string(chart.house_name(slot))), n) << n;
+  }
+  for (int outside : {0, 13, -1}) {
+    EXPECT_EQ(slot_of_house(outside), 0);
+    EXPECT_EQ(house_of_slot(outside), 0);
+  }
+}
+
+// A placed point has its house as a number and as the report's text; a point given no house
+// keeps the one it has, as its text does.
+TEST(ChartState, PlacingAPointWritesItsNumberAndItsText) {
+  ChartState chart;
+  reset(chart);
+  chart.place_in_house(MARS, 1);
+  chart.place_in_house_orb(MARS, 12);
+  EXPECT_EQ(chart.point_house[MARS], 1);
+  EXPECT_EQ(chart.point_house_orb[MARS], 12);
+  EXPECT_EQ(chart.house_text_slot(MARS), " 1ST HOUSE");
+  EXPECT_EQ(chart.house_text_orb_slot(MARS), "12TH HOUSE");
+  chart.place_in_house(MARS, 0);
+  chart.place_in_house(MOON, 0);
+  EXPECT_EQ(chart.point_house[MARS], 1);
+  EXPECT_EQ(chart.house_text_slot(MARS), " 1ST HOUSE");
+  EXPECT_EQ(chart.point_house[MOON], 0);
+  EXPECT_EQ(chart.house_text_slot(MOON), "     HOUSE");
+  EXPECT_EQ(chart.house_text.size(), 150u);
+}
+
 }  // namespace
 }  // namespace zenqaro
 

@@ -37,7 +37,7 @@ OptionsRun load(const std::string* contents) {
               "Press any key when you have acknowledged this condition.");
     EXPECT_EQ(m.screen.cell(20, 12).colour, 14);
   }
-  EXPECT_EQ(run.chart.io_error_flag, 0);
+  EXPECT_FALSE(run.chart.io_error_flag);
   return run;
 }
 

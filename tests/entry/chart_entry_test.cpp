@@ -214,15 +214,19 @@ TEST(EntryHouseSystems, PlacidusRegiomontanusOrKoch) {
   struct Case {
     std::string reply;
     bool accepted;
-    std::string system = {};
+    HouseSystem system = HouseSystem::kNone;
   };
-  const std::vector<Case> cases = {{"p", true, "P"}, {"R", true, "R"}, {"k", true, "K"},
-                                   {"X", false},     {"PR", false},    {"", false}};
+  const std::vector<Case> cases = {{"p", true, HouseSystem::kPlacidus},
+                                   {"R", true, HouseSystem::kRegiomontanus},
+                                   {"k", true, HouseSystem::kKoch},
+                                   {"X", false},
+                                   {"PR", false},
+                                   {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
     EntryRun run(script({{kHouse, replies(c.reply, c.accepted, kHouse)}}));
     ASSERT_TRUE(run.used_exactly_its_keys());
-    EXPECT_EQ(run.chart.house_system, c.accepted ? c.system : "P");
+    EXPECT_EQ(run.chart.house_system, c.accepted ? c.system : HouseSystem::kPlacidus);
   }
 }
 
@@ -299,7 +303,7 @@ TEST(EntryChart, EveryFieldOfOneChart) {
   EXPECT_NEAR(c.latitude_degrees, 52 + 31.0 / 60, kTolerance);
   EXPECT_EQ(c.latitude_side, "NORTH");
   EXPECT_EQ(c.latitude_whole, 52);
-  EXPECT_EQ(c.house_system, "R");
+  EXPECT_EQ(c.house_system, HouseSystem::kRegiomontanus);
 }
 
 TEST(EntryCorrections, EachEntryIsAskedAgainAndTheRestKept) {
@@ -316,7 +320,7 @@ TEST(EntryCorrections, EachEntryIsAskedAgainAndTheRestKept) {
   EXPECT_EQ(c.gmt_meridiem, "A.M. - NEXT DAY.");
   EXPECT_EQ(c.longitude_side, "EAST");
   EXPECT_EQ(c.latitude_side, "SOUTH");
-  EXPECT_EQ(c.house_system, "K");
+  EXPECT_EQ(c.house_system, HouseSystem::kKoch);
   EXPECT_EQ(run.row(4), "*3*  TIME: HH.MM=         ? 11.30");
   EXPECT_EQ(run.row(2), "*1*  QUESTION:            ? WILL IT RAIN?");
 }
@@ -329,7 +333,7 @@ TEST(EntryPresets, UsedInTheFirstPassAndAskedWhenCorrected) {
   EXPECT_NEAR(first.chart.gmt_time, 1.45, kTolerance);
   EXPECT_NEAR(first.chart.longitude_degrees, 122 + 50.0 / 60, kTolerance);
   EXPECT_NEAR(first.chart.latitude_degrees, 6 + 40.0 / 60, kTolerance);
-  EXPECT_EQ(first.chart.house_system, "R");
+  EXPECT_EQ(first.chart.house_system, HouseSystem::kRegiomontanus);
 
   EntryRun corrected(script({{kZone, ""}, {kLongitude, ""}, {kLatitude, ""}, {kHouse, ""}},
                             "3" "2:45\nP\n8\n" "6" "-14.40\n" "7" "-26.40\n" "8" "K\n" "\n"),
@@ -338,7 +342,7 @@ TEST(EntryPresets, UsedInTheFirstPassAndAskedWhenCorrected) {
   EXPECT_EQ(corrected.chart.time_zone, 8);
   EXPECT_EQ(corrected.chart.longitude_side, "EAST");
   EXPECT_EQ(corrected.chart.latitude_side, "SOUTH");
-  EXPECT_EQ(corrected.chart.house_system, "K");
+  EXPECT_EQ(corrected.chart.house_system, HouseSystem::kKoch);
 }
 
 TEST(EntryPresets, OutsideTheFieldsRangeTheFieldIsAsked) {
@@ -354,7 +358,7 @@ TEST(EntryPresets, OutsideTheFieldsRangeTheFieldIsAsked) {
     EXPECT_EQ(run.chart.time_zone, 5);
     EXPECT_EQ(run.chart.longitude_ddmm, 74.20);
     EXPECT_EQ(run.chart.latitude_ddmm, 41.52);
-    EXPECT_EQ(run.chart.house_system, "P");
+    EXPECT_EQ(run.chart.house_system, HouseSystem::kPlacidus);
   }
 }
 

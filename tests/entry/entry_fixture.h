@@ -11,6 +11,7 @@
 #include "entry/chart_entry.h"
 #include "platform/display/stream_front_end.h"
 #include "platform/machine/errors.h"
+#include "support/chart_state_printers.h"
 
 namespace zenqaro::entry_testing {
 

@@ -280,7 +280,7 @@ TEST(EntryScreen, ChangingTheQuestionClearsTheWholeScreen) {
   EXPECT_EQ(run.chart.gmt_meridiem, "P.M.");
   EXPECT_EQ(run.chart.longitude_side, "WEST");
   EXPECT_EQ(run.chart.latitude_whole, 41);
-  EXPECT_EQ(run.chart.house_system, "P");
+  EXPECT_EQ(run.chart.house_system, HouseSystem::kPlacidus);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "control/basic_math.h"
 #include "ephemeris/chart_steps.h"
 #include "support/case_names.h"
+#include "support/september_1990_chart.h"
 
 namespace zenqaro {
 namespace {
@@ -15,27 +16,8 @@ namespace {
 // The chart of 2 SEP 1990, 7.45 P.M. Greenwich time, at 74.00 W, 40.45 N.
 class EphemerisChartPoints : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset(chart_);
-    chart_.chart_day = 2;
-    chart_.chart_month = 9;
-    chart_.chart_year = 1990;
-    chart_.gmt_day_fraction = 19.75 / 24;
-    chart_.longitude_degrees = 74;
-    chart_.latitude_ddmm = 40.45;
-    chart_.latitude_whole = 40;
-    chart_.latitude_side = "NORTH";
-    chart_.house_system = "P";
-    chart_.options[1] = 0;
-    chart_.options[22] = 5;
-  }
-  void cast() {
-    compute_calendar(chart_);
-    compute_angles(chart_);
-    compute_house_cusps(chart_);
-    compute_chart_points(chart_);
-    place_points_in_houses(chart_);
-  }
+  void SetUp() override { chart_ = testing::entered_september_1990_chart(); }
+  void cast() { cast_chart(chart_); }
   ChartState chart_;
 };
 
@@ -114,7 +96,11 @@ TEST_F(EphemerisChartPoints, HouseTextsForEveryPoint) {
     ASSERT_GT(orb, 0);
     EXPECT_EQ(chart_.house_text_slot(j), std::string(chart_.house_name(plain)) + " HOUSE");
     EXPECT_EQ(chart_.house_text_orb_slot(j), std::string(chart_.house_name(orb)) + " HOUSE");
+    EXPECT_EQ(chart_.point_house[j], house_of_slot(plain));
+    EXPECT_EQ(chart_.point_house_orb[j], house_of_slot(orb));
   }
+  EXPECT_EQ(chart_.point_house[ASCENDANT_POINT], 0);
+  EXPECT_EQ(chart_.point_house[MIDHEAVEN_POINT], 0);
   EXPECT_EQ(chart_.house_text.substr(130), "---- --------- -----");
   EXPECT_EQ(chart_.house_text_orb.substr(130), "---- --------- -----");
   // A longitude on the 1st cusp, as the ascendant is, lies in the 1st house.

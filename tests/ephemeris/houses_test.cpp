@@ -11,6 +11,7 @@
 #include "angle_matchers.h"
 #include "control/basic_math.h"
 #include "ephemeris/chart_steps.h"
+#include "support/chart_state_printers.h"
 
 namespace zenqaro {
 namespace {
@@ -28,7 +29,7 @@ class EphemerisHousesAt51North : public ::testing::Test {
     chart.latitude_ddmm = 51.30;
     chart.latitude_whole = 51;
     chart.latitude_side = "NORTH";
-    chart.house_system = system;
+    chart.house_system = static_cast<HouseSystem>(*system);  // the dialog's letter
     chart.ramc = 0;
     chart.obliquity = deg_to_rad(23.44);
     chart.midheaven = midheaven_of(chart.ramc, chart.obliquity);
@@ -80,7 +81,7 @@ TEST_F(EphemerisHousesAt51North, AnyOtherLetterIsRegiomontanus) {
   const ChartState regio = chart_with("R");
   const ChartState other = chart_with("X");
   EXPECT_EQ(other.house_cusp, regio.house_cusp);
-  EXPECT_EQ(other.house_system, "X");
+  EXPECT_EQ(other.house_system, static_cast<HouseSystem>('X'));
 }
 
 // Swiss Ephemeris's cusps for the same RAMC, latitude and obliquity.
@@ -93,13 +94,15 @@ HouseCircle swiss_cusps(char system, double ramc_degrees, double latitude, doubl
   return out;
 }
 
+// `placidus_rounds` receives the most semi-arc rounds of a Placidus chart.
 std::optional<HouseCircle> our_cusps(char system, double ramc_degrees, double latitude,
-                                     double obliquity) {
+                                     double obliquity, int* placidus_rounds = nullptr) {
   const double ramc = deg_to_rad(ramc_degrees), eps = deg_to_rad(obliquity),
                phi = deg_to_rad(latitude);
   switch (system) {
     case 'P':
-      return placidus_cusps(ramc, eps, phi, ascendant_of(ramc, eps, phi), midheaven_of(ramc, eps));
+      return placidus_cusps(ramc, eps, phi, ascendant_of(ramc, eps, phi), midheaven_of(ramc, eps),
+                            placidus_rounds);
     case 'K':
       return koch_cusps(ramc, eps, phi);
     default:
@@ -128,16 +131,13 @@ TEST(EphemerisHouses, AgreeWithSwissEphemerisBelowThePolarCircles) {
 
 TEST(EphemerisHouses, PlacidusIteratesToTheEndAt64Degrees) {
   // Ten semi-arc rounds were not enough this far north; the iteration now runs on.
-  const double eps = deg_to_rad(23.44), phi = deg_to_rad(64);
   int most_rounds = 0;
   for (double ramc = 0; ramc < 360; ramc += 5) {
-    int rounds = 0;
-    ASSERT_TRUE(placidus_point(deg_to_rad(ramc + 30), 3, SemiArc::diurnal, deg_to_rad(ramc), eps,
-                               phi, &rounds));
-    most_rounds = std::max(most_rounds, rounds);
     for (double latitude : {64.0, -64.0}) {
-      const std::optional<HouseCircle> ours = our_cusps('P', ramc, latitude, 23.44);
+      int rounds = 0;
+      const std::optional<HouseCircle> ours = our_cusps('P', ramc, latitude, 23.44, &rounds);
       ASSERT_TRUE(ours.has_value());
+      most_rounds = std::max(most_rounds, rounds);
       const HouseCircle theirs = swiss_cusps('P', ramc, latitude, 23.44);
       for (size_t i = 1; i <= 12; ++i) {
         ASSERT_LE(circle_distance((*ours)[i], theirs[i]), 0.001)
@@ -167,7 +167,7 @@ ChartState polar_chart(const char* system, double latitude_ddmm, const char* sid
   chart.latitude_ddmm = latitude_ddmm;
   chart.latitude_whole = INT(latitude_ddmm);
   chart.latitude_side = side;
-  chart.house_system = system;
+  chart.house_system = static_cast<HouseSystem>(*system);
   chart.ramc = deg_to_rad(ramc);
   chart.centuries_1900 = 0;
   compute_angles(chart);
@@ -180,7 +180,7 @@ TEST(EphemerisHouses, BeyondThePolarCircleFallsBackToRegiomontanus) {
       ChartState chart = polar_chart(system, 70.00, side, 90);
       ChartState regio = polar_chart("R", 70.00, side, 90);
       EXPECT_TRUE(compute_house_cusps(chart)) << system << side;
-      EXPECT_EQ(chart.house_system, "R");
+      EXPECT_EQ(chart.house_system, HouseSystem::kRegiomontanus);
       EXPECT_FALSE(compute_house_cusps(regio));
       EXPECT_EQ(chart.house_cusp, regio.house_cusp);
       for (size_t k = 1; k <= 12; ++k) {
@@ -194,7 +194,7 @@ TEST(EphemerisHouses, KochBeyondThePolarCircleStandsWhereItIsDefined) {
   // At 70 degrees with the RAMC at 0 the ascensional difference is 0: Koch is defined.
   ChartState chart = polar_chart("K", 70.00, "NORTH", 0);
   EXPECT_FALSE(compute_house_cusps(chart));
-  EXPECT_EQ(chart.house_system, "K");
+  EXPECT_EQ(chart.house_system, HouseSystem::kKoch);
 }
 
 TEST(EphemerisHouses, AtThePoleEveryCuspIsANumber) {

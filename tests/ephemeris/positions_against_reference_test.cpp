@@ -30,10 +30,8 @@
 // Against the apparent longitude of date (with the aberration, and the nutation that the Sun
 // and the planets leave out) the maxima are 0.011 (Sun) to 0.062 (Mars) degree.
 #include <gtest/gtest.h>
-#include <swephexp.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "angle_matchers.h"
@@ -41,17 +39,22 @@
 #include "ephemeris/calendar.h"
 #include "ephemeris/chart_points.h"
 #include "ephemeris/pluto_series.h"
+#include "swiss_reference.h"
 
 namespace zenqaro {
 namespace {
 
 using testing::circle_distance;
-
-constexpr double kJulianYear = 365.25;
-constexpr double kJd1900 = 2415020.0;
+using testing::kGeometricOfDate;
+using testing::kJd1900;
+using testing::kJulianYear;
+using testing::kWithNutation;
+using testing::reference_at;
+using testing::ReferencePosition;
+using testing::Scatter;
+using testing::year_of;
 
 double julian_date_of_year(double year) { return kJd1900 + (year - 1900) * kJulianYear; }
-double year_of(double jd) { return 1900 + (jd - kJd1900) / kJulianYear; }
 
 // Moments from first_year to last_year a little over a hundred days apart, so that the time of
 // day, the season and every planet's phase all vary along the grid.
@@ -71,43 +74,6 @@ PointLongitudes chart_points_at(double jd) {
   return compute_point_longitudes(centuries_since_1900(day_number, fraction),
                                   centuries_since_2000(day_number, fraction), day_number);
 }
-
-// The reference position (longitude, latitude, distance) at a Julian date in dynamical time.
-struct ReferencePosition {
-  double longitude, latitude, distance;
-};
-ReferencePosition reference_at(double jd, int body, int flags) {
-  double x[6] = {};
-  char error[AS_MAXCH] = {};
-  EXPECT_GE(swe_calc(jd, body, flags | SEFLG_MOSEPH, x, error), 0) << error;
-  return ReferencePosition{x[0], x[1], x[2]};
-}
-
-constexpr int kGeometricOfDate = SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NONUT;
-constexpr int kWithNutation = SEFLG_TRUEPOS | SEFLG_NOABERR;
-
-// The largest and the root-mean-square difference over a grid, with the year of the largest.
-class Scatter {
- public:
-  void add(double difference, double year) {
-    if (difference > max_) {
-      max_ = difference;
-      worst_year_ = year;
-    }
-    sum_of_squares_ += difference * difference;
-    ++count_;
-  }
-  double max() const { return max_; }
-  double rms() const { return count_ == 0 ? 0 : std::sqrt(sum_of_squares_ / count_); }
-  std::string text() const {
-    return "max " + std::to_string(max_) + " in " + std::to_string(worst_year_) + ", rms " +
-           std::to_string(rms());
-  }
-
- private:
-  double max_ = 0, sum_of_squares_ = 0, worst_year_ = 0;
-  int count_ = 0;
-};
 
 struct BodyCase {
   const char* name;

@@ -26,9 +26,9 @@ bool shows_no_number(std::string_view shown) {
   return text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
 }
 
-void draw_on(ChartState& chart, Keyboard& keys, double adapter_mode) {
+void draw_on(ChartState& chart, Keyboard& keys, AdapterMode adapter_mode) {
   chart.adapter_mode = adapter_mode;
-  chart.glyphs_ready = 0;
+  chart.glyphs_ready = false;
   WheelGlyphs glyphs;
   GraphicsScreen g(graphics_mode_of(wheel_screen_for(adapter_mode)));
   draw_chartwheel(chart, g, glyphs, keys);
@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzedChart f(data, size, "Q\n" + std::string(256, ' '));
   if (!f.cast()) return 0;
   try {
-    for (const double adapter_mode : {9.0, 3.0, 2.0}) draw_on(f.chart, f.keys, adapter_mode);
+    for (const AdapterMode adapter_mode : {AdapterMode::kColour640x350, AdapterMode::kMono720x348,
+                                           AdapterMode::kTwoColour640x200})
+      draw_on(f.chart, f.keys, adapter_mode);
   } catch (const ProgramBreak&) {
   }
   return 0;

@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      chart.local_time >= 1 && chart.local_time < 13 &&
                      std::fabs(chart.time_zone) <= 12 && chart.longitude_ddmm < 180 &&
                      chart.latitude_ddmm <= 90 && std::isfinite(chart.gmt_day_fraction) &&
-                     (chart.house_system == "P" || chart.house_system == "R" ||
-                      chart.house_system == "K");
+                     (chart.house_system == HouseSystem::kPlacidus ||
+                      chart.house_system == HouseSystem::kRegiomontanus ||
+                      chart.house_system == HouseSystem::kKoch);
   if (!valid) std::abort();
   return 0;
 }

@@ -48,11 +48,7 @@ struct FuzzedChart {
       load_options(chart, screen, keys, path);
       unlink(path);
       run_chart_entry(chart, screen, keys, clock);
-      compute_calendar(chart);
-      compute_angles(chart);
-      compute_house_cusps(chart);
-      compute_chart_points(chart);
-      place_points_in_houses(chart);
+      cast_chart(chart);
       return true;
     } catch (const ProgramBreak&) {
       unlink(path);

@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unlink(path);
   for (int n = 1; n <= 30; ++n)
     if (!std::isfinite(chart.option(n))) std::abort();
-  if (chart.io_error_flag != 0) std::abort();
+  if (chart.io_error_flag) std::abort();
   return 0;
 }

@@ -30,8 +30,8 @@ void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, b
   } else {
     out = std::make_unique<ConsoleChannel>(screen);
   }
-  chart.output_device = paper ? 1 : 0;
-  chart.output_route = paper ? "D" : "S";
+  chart.output_device = paper ? OutputDevice::kPaper : OutputDevice::kConsole;
+  chart.output_route = paper ? OutputRoute::kDisk : OutputRoute::kScreen;
   chart.column_step = paper ? 30 : 26;
   const size_t scrolled_before = screen.scrolled_rows().size();
   Report report{chart, *out, screen, keys};

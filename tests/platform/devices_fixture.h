@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/machine/errors.h"
+#include "support/error_code_printer.h"
 #include "support/temp_dir.h"
 
 namespace zenqaro {
@@ -18,14 +20,14 @@ class PlatformDevices : public ::testing::Test {
   std::string folder() const { return dir_.path().string(); }
   static std::string read(const std::string& p) { return testing::read_file(p); }
   static void write(const std::string& p, const std::string& bytes) { testing::write_file(p, bytes); }
-  // 0 when the action throws nothing.
-  static int code_of(const std::function<void()>& action) {
+  // Nothing when the action throws nothing.
+  static std::optional<ErrorCode> code_of(const std::function<void()>& action) {
     try {
       action();
     } catch (const IoError& e) {
       return e.code();
     }
-    return 0;
+    return std::nullopt;
   }
 
   testing::TempDir dir_;

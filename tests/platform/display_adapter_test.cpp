@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/errors.h"
+#include "support/error_code_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -21,7 +22,7 @@ bool switch_accepted(const std::string& adapter, GraphicsMode mode) {
     switch_to_graphics(adapter, mode);
     return true;
   } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), kIllegalFunctionCall);
+    EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall);
     return false;
   }
 }

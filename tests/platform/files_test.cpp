@@ -26,7 +26,7 @@ TEST_F(PlatformDevices, ReopenFileEmptiesAnExistingFileAndWritesBytesUnchanged) 
 TEST_F(PlatformDevices, CreateNewFileRefusesAnExistingFileAndLeavesItUntouched) {
   const std::string name = path("CHART.TXT");
   write(name, "keep me");
-  EXPECT_EQ(code_of([&] { create_new_file(name); }), 58);
+  EXPECT_EQ(code_of([&] { create_new_file(name); }), ErrorCode::kFileAlreadyExists);
   EXPECT_EQ(read(name), "keep me");
   auto file = create_new_file(path("NEW.TXT"));
   file->write("@@");
@@ -35,22 +35,23 @@ TEST_F(PlatformDevices, CreateNewFileRefusesAnExistingFileAndLeavesItUntouched) 
 }
 
 TEST_F(PlatformDevices, CreateInAMissingFolderIsFileOrPathNotFound) {
-  const int code = code_of([&] { create_new_file(path("no/such/dir/AGE00000.000")); });
-  EXPECT_TRUE(code == 53 || code == 76) << code;
-  EXPECT_EQ(code_of([&] { create_new_file(""); }), 53);
+  const std::optional<ErrorCode> code = code_of([&] { create_new_file(path("no/such/dir/AGE00000.000")); });
+  EXPECT_TRUE(code == ErrorCode::kFileNotFound || code == ErrorCode::kPathNotFound)
+      << ::testing::PrintToString(code);
+  EXPECT_EQ(code_of([&] { create_new_file(""); }), ErrorCode::kFileNotFound);
 }
 
 TEST_F(PlatformDevices, CreateOverAFolderOrAPlainFileUsedAsAFolderFails) {
   std::filesystem::create_directory(path("folder"));
-  EXPECT_NE(code_of([&] { create_new_file(path("folder")); }), 0);
+  EXPECT_NE(code_of([&] { create_new_file(path("folder")); }), std::nullopt);
   write(path("plain"), "x");
-  EXPECT_EQ(code_of([&] { create_new_file(path("plain/inside")); }), 76);
+  EXPECT_EQ(code_of([&] { create_new_file(path("plain/inside")); }), ErrorCode::kPathNotFound);
 }
 
 TEST_F(PlatformDevices, AFullDiskIsDiskFull) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   auto file = reopen_file("/dev/full");
-  EXPECT_EQ(code_of([&] { file->write(std::string(1000, '@')); }), 61);
+  EXPECT_EQ(code_of([&] { file->write(std::string(1000, '@')); }), ErrorCode::kDiskFull);
 }
 
 TEST_F(PlatformDevices, RenameRefusesAnExistingTargetAndLeavesItUntouched) {
@@ -58,7 +59,7 @@ TEST_F(PlatformDevices, RenameRefusesAnExistingTargetAndLeavesItUntouched) {
   const std::string original = std::string("keep me\r\n\0\xff", 11);
   write(target, original);
   write(path("AGE00000.000"), std::string(13026, '@'));
-  EXPECT_EQ(code_of([&] { rename_no_replace(path("AGE00000.000"), target); }), 58);
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("AGE00000.000"), target); }), ErrorCode::kFileAlreadyExists);
   EXPECT_EQ(read(target), original);
   EXPECT_EQ(read(path("AGE00000.000")).size(), 13026u);
 }
@@ -71,10 +72,11 @@ TEST_F(PlatformDevices, RenameMovesTheFileToAFreeName) {
 }
 
 TEST_F(PlatformDevices, RenameOfAMissingFileOrIntoAMissingFolderIsNotFound) {
-  EXPECT_EQ(code_of([&] { rename_no_replace(path("missing"), path("b")); }), 53);
+  EXPECT_EQ(code_of([&] { rename_no_replace(path("missing"), path("b")); }), ErrorCode::kFileNotFound);
   write(path("a"), "a");
-  const int code = code_of([&] { rename_no_replace(path("a"), path("no/dir/b")); });
-  EXPECT_TRUE(code == 53 || code == 76) << code;
+  const std::optional<ErrorCode> code = code_of([&] { rename_no_replace(path("a"), path("no/dir/b")); });
+  EXPECT_TRUE(code == ErrorCode::kFileNotFound || code == ErrorCode::kPathNotFound)
+      << ::testing::PrintToString(code);
 }
 
 TEST_F(PlatformDevices, LineReaderTakesEveryKindOfLineEnd) {
@@ -104,8 +106,8 @@ TEST_F(PlatformDevices, LineReaderOfAnEmptyFileIsAtItsEnd) {
 }
 
 TEST_F(PlatformDevices, LineReaderOfAMissingFileOrAFolderIsFileNotFound) {
-  EXPECT_EQ(code_of([&] { LineReader reader(path("OPTIONS.FIL")); }), 53);
-  EXPECT_EQ(code_of([&] { LineReader reader(folder()); }), 53);
+  EXPECT_EQ(code_of([&] { LineReader reader(path("OPTIONS.FIL")); }), ErrorCode::kFileNotFound);
+  EXPECT_EQ(code_of([&] { LineReader reader(folder()); }), ErrorCode::kFileNotFound);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "graphics_test_support.h"
 #include "platform/machine/errors.h"
+#include "support/error_code_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -112,7 +113,7 @@ TEST(GraphicsCircleColour, NegativeRadiusIsAnIllegalFunctionCall) {
     g.circle(10, 10, -1, 1);
     FAIL();
   } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), kIllegalFunctionCall);
+    EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall);
   }
 }
 
@@ -214,7 +215,7 @@ TEST_P(GraphicsDrawRefused, IsAnIllegalFunctionCall) {
     g.draw(GetParam().second);
     FAIL() << GetParam().second;
   } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), kIllegalFunctionCall);
+    EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall);
   }
 }
 
@@ -267,7 +268,7 @@ TEST(GraphicsImage, ShortOrBadRecordsAreIllegalFunctionCalls) {
       GraphicsScreen::image_from_record(*words, true);
       FAIL();
     } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), kIllegalFunctionCall);
+      EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics_screen.h"
 #include "platform/graphics/psf_font.h"
 #include "platform/machine/errors.h"
+#include "support/error_code_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -130,7 +131,7 @@ TEST(GraphicsFont, MissingFontIsReportedWithItsFileAndAgainWithoutCrash) {
       g.write("A");
       FAIL();
     } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), 53);
+      EXPECT_EQ(e.code(), ErrorCode::kFileNotFound);
       EXPECT_NE(std::string(e.what()).find(empty.file("Lat15-VGA14.psf.gz")), std::string::npos) << e.what();
     }
   }

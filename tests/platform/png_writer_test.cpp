@@ -10,6 +10,7 @@
 
 #include "graphics_test_support.h"
 #include "platform/machine/errors.h"
+#include "support/error_code_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -109,7 +110,7 @@ TEST(GraphicsPng, MissingFolderIsFileOrPathNotFound) {
     save_screen_png(g, folder.file("no-such-folder"));
     FAIL();
   } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), 53);
+    EXPECT_EQ(e.code(), ErrorCode::kFileNotFound);
     EXPECT_NE(std::string(e.what()).find("no-such-folder/wheel-0001.png"), std::string::npos) << e.what();
   }
 }

@@ -34,7 +34,7 @@ TEST_F(PlatformDevices, PrinterThatCannotBeOpenedIsNotTurnedOn) {
       open_printer(printer_at(target));
       ADD_FAILURE() << "opened " << target;
     } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), 25) << target;
+      EXPECT_EQ(e.code(), ErrorCode::kPrinterNotTurnedOn) << target;
       EXPECT_STREQ(e.what(), "Printer not turned on");
     }
   }
@@ -45,19 +45,19 @@ TEST_F(PlatformDevices, PrinterOnAFullDiskIsNotTurnedOnAndSaysItRanOutOfRoom) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   auto full = open_printer(printer_at("/dev/full"));
   EXPECT_FALSE(full->ran_out_of_room());
-  EXPECT_EQ(code_of([&] { full->write("x"); }), 25);
+  EXPECT_EQ(code_of([&] { full->write("x"); }), ErrorCode::kPrinterNotTurnedOn);
   EXPECT_TRUE(full->ran_out_of_room());
   auto gone = open_printer(printer_at("|exit 0"));
   EXPECT_EQ(code_of([&] {
               for (int i = 0; i < 1000; ++i) gone->write(std::string(4096, 'x'));
             }),
-            25);
+            ErrorCode::kPrinterNotTurnedOn);
   EXPECT_FALSE(gone->ran_out_of_room());
 }
 
 TEST_F(PlatformDevices, PrinterFifoWithoutAReaderFailsAtOnceInsteadOfHanging) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  EXPECT_EQ(code_of([&] { open_printer(printer_at(path("fifo"))); }), 25);
+  EXPECT_EQ(code_of([&] { open_printer(printer_at(path("fifo"))); }), ErrorCode::kPrinterNotTurnedOn);
 }
 
 TEST_F(PlatformDevices, PrinterPipeHandsTheBytesToTheCommand) {
@@ -73,15 +73,15 @@ TEST_F(PlatformDevices, PrinterCommandThatEndsOrFailsIsNotTurnedOn) {
   {
     auto printer = open_printer(printer_at("|exit 0"));
     // The command has gone: writing into its pipe fails (EPIPE) rather than ending the program.
-    const int code = code_of([&] {
+    const std::optional<ErrorCode> code = code_of([&] {
       for (int i = 0; i < 1000; ++i) printer->write(std::string(4096, 'x'));
       printer->close();
     });
-    EXPECT_EQ(code, 25);
+    EXPECT_EQ(code, ErrorCode::kPrinterNotTurnedOn);
   }
   auto failing = open_printer(printer_at("|cat > /dev/null; exit 3"));
   failing->write("x");
-  EXPECT_EQ(code_of([&] { failing->close(); }), 25);
+  EXPECT_EQ(code_of([&] { failing->close(); }), ErrorCode::kPrinterNotTurnedOn);
 }
 
 // A command that stops reading and ends well, leaving part of the print-out in its pipe, has
@@ -89,7 +89,7 @@ TEST_F(PlatformDevices, PrinterCommandThatEndsOrFailsIsNotTurnedOn) {
 TEST_F(PlatformDevices, PrinterCommandThatLeavesBytesUnreadIsNotTurnedOn) {
   auto cut = open_printer(printer_at("|sleep 0.2; head -c 100 > /dev/null"));
   cut->write(std::string(8000, 'x'));
-  EXPECT_EQ(code_of([&] { cut->close(); }), 25);
+  EXPECT_EQ(code_of([&] { cut->close(); }), ErrorCode::kPrinterNotTurnedOn);
   // A slow command that reads everything is waited for, and is no fault.
   const std::string out = path("slow.out");
   auto slow = open_printer(printer_at("|sleep 0.2; cat > '" + out + "'"));

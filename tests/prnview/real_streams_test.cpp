@@ -27,7 +27,7 @@ std::unique_ptr<GraphicsScreen> drawn(const Screen& s, GraphicsMode mode) {
   return g;
 }
 
-ChartState chart_with_defaults(double adapter_mode) {
+ChartState chart_with_defaults(AdapterMode adapter_mode) {
   ChartState chart;
   reset(chart);
   set_option_defaults(chart);
@@ -39,8 +39,8 @@ Bytes bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(RealPrintStreams, PixelDumpsAreTheStreamsTheViewerIsCheckedOn) {
   for (const auto& [mode, width, height, adapter] :
-       {std::tuple{GraphicsMode::kColour640x350, 640, 350, 9.0},
-        std::tuple{GraphicsMode::kTwoColour640x200, 640, 200, 2.0}}) {
+       {std::tuple{GraphicsMode::kColour640x350, 640, 350, AdapterMode::kColour640x350},
+        std::tuple{GraphicsMode::kTwoColour640x200, 640, 200, AdapterMode::kTwoColour640x200}}) {
     const Screen s = testing::sample_screen(width, height);
     const auto g = drawn(s, mode);
     ChartState chart = chart_with_defaults(adapter);
@@ -55,7 +55,7 @@ TEST(RealPrintStreams, PixelDumpsAreTheStreamsTheViewerIsCheckedOn) {
 TEST(RealPrintStreams, MemoryDumpIsTheStreamTheViewerIsCheckedOn) {
   const Screen s = testing::sample_screen(720, 348);
   const auto g = drawn(s, GraphicsMode::kMono720x348);
-  EXPECT_EQ(bytes(memory_dump_bytes(chart_with_defaults(3), *g)), testing::memory_dump_stream(s));
+  EXPECT_EQ(bytes(memory_dump_bytes(chart_with_defaults(AdapterMode::kMono720x348), *g)), testing::memory_dump_stream(s));
 }
 
 TEST(RealPrintStreams, GrdumpsDumpIsTheStreamTheViewerIsCheckedOn) {

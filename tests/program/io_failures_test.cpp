@@ -14,6 +14,7 @@
 #include "control/io_handler.h"
 #include "control/options.h"
 #include "program/program.h"
+#include "support/chart_state_printers.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {
@@ -68,28 +69,28 @@ TEST(ControlIoHandler, MessageTable) {
   for (int code = 0; code <= 100; ++code) {
     const auto row = std::find_if(table.begin(), table.end(),
                                   [code](const auto& entry) { return entry.first == code; });
-    EXPECT_EQ(io_error_message(code), row == table.end() ? "" : row->second) << "code " << code;
+    EXPECT_EQ(io_error_message(static_cast<ErrorCode>(code)), row == table.end() ? "" : row->second) << "code " << code;
   }
 }
 
 TEST(ControlIoHandler, EmptyLineMessageAndTryAgainInTheCurrentColour) {
   struct Case {
-    int code;
+    ErrorCode code;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {25, {"", "** ERROR - Printer not turned on", "Try again."}},
-      {54, {"", "Try again."}},  // a condition with no line of its own
+      {ErrorCode::kPrinterNotTurnedOn, {"", "** ERROR - Printer not turned on", "Try again."}},
+      {static_cast<ErrorCode>(54), {"", "Try again."}},  // a condition with no line of its own
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(static_cast<int>(c.code));
     TextScreen screen;
     ChartState chart;
     screen.locate(4, 1);
     screen.write_line("ABC");  // the cursor waits at row 5
     screen.set_colour(10);
     report_io_error(chart, screen, c.code);
-    EXPECT_EQ(chart.io_error_flag, 1);
+    EXPECT_TRUE(chart.io_error_flag);
     EXPECT_EQ(screen.row_text(4).substr(0, 4), "ABC ");
     for (size_t i = 0; i < c.lines.size(); ++i) {
       std::string row = screen.row_text(5 + static_cast<int>(i));
@@ -111,7 +112,7 @@ TEST(ControlPrinterRoute, SetUpLineTakesOptions18And20) {
   chart.options[20] = 80;
   run_printer_route(chart, m.machine);
   EXPECT_EQ(read_file(settings.printer).substr(0, 5), std::string("\x1b\x1bP\r\n"));
-  EXPECT_EQ(chart.output_device, 1);
+  EXPECT_EQ(chart.output_device, OutputDevice::kPaper);
 }
 
 TEST(ControlPrinterRoute, FailingSetUpLineTakesTheFailurePath) {
@@ -127,7 +128,7 @@ TEST(ControlPrinterRoute, FailingSetUpLineTakesTheFailurePath) {
             (std::vector<std::string>{"** ERROR - Printer not turned on", "Try again.", "",
                                       "Hit any key when ready to continue."}));
   EXPECT_EQ(std::count(rows.begin(), rows.end(), "Try again."), 1);
-  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_FALSE(chart.io_error_flag);
   EXPECT_EQ(m.screen.bell_count(), 0);
   EXPECT_EQ(m.input.peek(), EOF);
 }
@@ -175,7 +176,7 @@ TEST(ControlRouteFailure, DiskFullInTheMiddleOfTheReportEndsTheRoute) {
             (std::vector<std::string>{"** ERROR - Disk full", "Try again.", "",
                                       "Hit any key when ready to continue."}));
   EXPECT_EQ(std::count(rows.begin(), rows.end(), "Try again."), 1);
-  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_FALSE(chart.io_error_flag);
   EXPECT_EQ(m.input.peek(), EOF);
 }
 
@@ -195,7 +196,7 @@ TEST(ControlRouteFailure, PrinterFailingInTheMiddleOfTheReportEndsTheRoute) {
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
             (std::vector<std::string>{"** ERROR - Printer not turned on", "Try again.", "",
                                       "Hit any key when ready to continue."}));
-  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_FALSE(chart.io_error_flag);
   EXPECT_EQ(m.input.peek(), EOF);
 }
 

@@ -7,6 +7,7 @@
 
 #include "control/options.h"
 #include "program/program.h"
+#include "support/chart_state_printers.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {
@@ -84,8 +85,10 @@ TEST(Menu, ChartwheelWithoutGraphicsOnlyBeepsAndNewChartLeaves) {
 
 // The probe tries 720x348, then 640x350, then 640x200; the adapter refuses what it lacks.
 TEST(AdapterProbe, EndsWithTheFirstModeTheAdapterAccepts) {
-  const std::pair<const char*, double> cases[] = {
-      {"ega", 9}, {"hercules", 3}, {"cga", 2}, {"none", 0}};
+  const std::pair<const char*, AdapterMode> cases[] = {{"ega", AdapterMode::kColour640x350},
+                                                       {"hercules", AdapterMode::kMono720x348},
+                                                       {"cga", AdapterMode::kTwoColour640x200},
+                                                       {"none", AdapterMode::kNone}};
   for (const auto& [adapter, mode] : cases) {
     PlatformSettings settings;
     settings.adapter = adapter;
@@ -138,7 +141,7 @@ TEST(DiskRoute, ExistingFileIsNeverOverwritten) {
   EXPECT_EQ(count_rows(rows, "Try again."), 1);
   EXPECT_EQ(rows.back().empty() ? 1 : 0, 1);
   EXPECT_GT(row_with(m.screen, "Hit any key when ready to continue."), 0);
-  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_FALSE(chart.io_error_flag);
   EXPECT_EQ(m.screen.bell_count(), 0);
 }
 
@@ -166,8 +169,8 @@ TEST(DiskRoute, ReportFileBeginsWithThePrinterSetUpBytes) {
   EXPECT_EQ(bytes.substr(0, 5), std::string("\x12\x1bM\r\n"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("AGE00000.000")));
   EXPECT_EQ(chart.report_file_name, target);
-  EXPECT_EQ(chart.output_route, "D");
-  EXPECT_EQ(chart.output_device, 1);
+  EXPECT_EQ(chart.output_route, OutputRoute::kDisk);
+  EXPECT_EQ(chart.output_device, OutputDevice::kPaper);
 }
 
 TEST(DiskRoute, PlainNameWritesTheReportInTheCurrentFolder) {
@@ -265,7 +268,7 @@ TEST(PrinterRoute, TargetThatCannotBeOpenedIsAPrinterFault) {
   EXPECT_EQ(*(at + 1), "Try again.");
   EXPECT_TRUE((at + 2)->empty());
   EXPECT_EQ(*(at + 3), "Hit any key when ready to continue.");
-  EXPECT_EQ(chart.io_error_flag, 0);
+  EXPECT_FALSE(chart.io_error_flag);
 }
 
 TEST(PrinterRoute, WritesTheSetUpLineToTheTarget) {
@@ -276,7 +279,7 @@ TEST(PrinterRoute, WritesTheSetUpLineToTheTarget) {
   ChartState chart = default_chart();
   run_printer_route(chart, m.machine);
   EXPECT_EQ(read_file(settings.printer).substr(0, 5), std::string("\x12\x1bM\r\n"));
-  EXPECT_EQ(chart.output_route, "P");
+  EXPECT_EQ(chart.output_route, OutputRoute::kPrinter);
 }
 
 }  // namespace

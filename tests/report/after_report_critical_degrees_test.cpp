@@ -61,7 +61,8 @@ TEST(AfterReportCriticalDegrees, NoPointGivesTheHeadingOnly) {
 
 // On the console: no printer bytes, the screen cleared first, colour 12 or 7 by the display.
 TEST(AfterReportCriticalDegrees, ConsoleClearsAndColours) {
-  for (const double adapter : {9.0, 2.0, 3.0, 0.0}) {
+  for (const AdapterMode adapter : {AdapterMode::kColour640x350, AdapterMode::kTwoColour640x200,
+                                    AdapterMode::kMono720x348, AdapterMode::kNone}) {
     AfterReportRun run("S");
     run.chart.adapter_mode = adapter;
     run.chart.point_longitude[SUN] = 89.6;
@@ -72,7 +73,8 @@ TEST(AfterReportCriticalDegrees, ConsoleClearsAndColours) {
     EXPECT_EQ(row(run.screen, 1), "In Critical Degrees:  SUN") << adapter;
     EXPECT_EQ(row(run.screen, 20), "") << adapter;
     EXPECT_EQ(run.screen.cursor_row(), 3);
-    const int colour = (adapter == 3 || adapter == 0) ? 7 : 12;
+    const int colour =
+        (adapter == AdapterMode::kMono720x348 || adapter == AdapterMode::kNone) ? 7 : 12;
     EXPECT_EQ(run.screen.cell(1, 1).colour, colour) << adapter;
     EXPECT_EQ(run.screen.cell(1, 23).colour, colour) << adapter;
   }

@@ -19,7 +19,7 @@ class FailingSink : public ByteSink {
  public:
   explicit FailingSink(size_t room) : room_(room) {}
   void write(std::string_view bytes) override {
-    if (bytes.size() > room_) throw IoError(25, "Printer not turned on");
+    if (bytes.size() > room_) throw IoError(ErrorCode::kPrinterNotTurnedOn, "Printer not turned on");
     room_ -= bytes.size();
   }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/chart_state_printers.h"
 #include "../support/golden.h"
 #include "control/chart_state.h"
 #include "platform/devices/output_channel.h"
@@ -100,18 +101,18 @@ inline void fill_labels(ChartState& chart) {
     if (labels[p] != nullptr) chart.point_label[p] = labels[p];
 }
 
-// One run of a part of the report: a reset chart on a 9 adapter, the console and keys, and the
+// One run of a part of the report: a reset chart on the 640x350 adapter, the console and keys, and the
 // paper bytes with whether their channel was closed.
 struct ReportRig {
   explicit ReportRig(std::string keys_typed) : front_end(std::move(keys_typed)), keys(screen, front_end) {
     reset(chart);
-    chart.adapter_mode = 9;
+    chart.adapter_mode = AdapterMode::kColour640x350;
   }
 
   // "S" writes on the console; "P" and "D" into `bytes`, 132 columns wide.
   void route_to(const std::string& route) {
-    chart.output_route = route;
-    chart.output_device = route == "S" ? 0 : 1;
+    chart.output_route = static_cast<OutputRoute>(route.at(0));
+    chart.output_device = route == "S" ? OutputDevice::kConsole : OutputDevice::kPaper;
     if (route == "S") {
       channel = std::make_unique<ConsoleChannel>(screen);
     } else {

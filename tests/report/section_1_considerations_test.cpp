@@ -60,8 +60,8 @@ TEST(Section1Considerations, EachWarningAndItsBoundary) {
     chart.house_cusp[10] = c.seventh_cusp;
     chart.point_longitude[MOON] = c.moon;
     chart.point_longitude[ASCENDANT_POINT] = c.ascendant;
-    put_house(chart.house_text, chart, SATURN, c.saturn_house_plain);
-    put_house(chart.house_text_orb, chart, SATURN, c.saturn_house_orb);
+    chart.place_in_house(SATURN, c.saturn_house_plain);
+    chart.place_in_house_orb(SATURN, c.saturn_house_orb);
     Report report = run.report();
     write_considerations(report);
     std::vector<std::string> expected{""};

@@ -70,7 +70,7 @@ TEST(Section1DignityTable, MarsAt15ScorpioByNightOnPaper) {
   run.chart.point_longitude[MARS] = 225;
   run.chart.next_day_longitude[MARS] = 225.515;
   run.chart.point_longitude[SUN] = 0;  // Mars 135 degrees behind: oriental
-  put_house(run.chart.house_text, run.chart, SUN, 1);  // the Sun below the horizon
+  run.chart.place_in_house(SUN, 1);  // the Sun below the horizon
   Report report = run.report();
   write_dignity_table(report);
   //                                 11        21        31        41        51        61
@@ -86,8 +86,8 @@ TEST(Section1DignityTable, SunAt19AriesByDayOnTheConsole) {
   plain_chart(run.chart);
   run.chart.point_longitude[SUN] = 19;
   run.chart.next_day_longitude[SUN] = 19.98;
-  put_house(run.chart.house_text, run.chart, SUN, 10);
-  put_house(run.chart.house_text_orb, run.chart, SUN, 10);
+  run.chart.place_in_house(SUN, 10);
+  run.chart.place_in_house_orb(SUN, 10);
   Report report = run.report();
   write_dignity_table(report);
   const TextScreen& s = run.screen;
@@ -130,7 +130,7 @@ TEST(Section1DignityTable, PartOfFortuneRowNeverHighlightsButTakesHousePoints) {
   Section1Run run("D");
   plain_chart(run.chart);
   run.chart.point_longitude[PART_OF_FORTUNE] = 130;  // 10 Leo: Sun's sign, a Mercury term
-  put_house(run.chart.house_text_orb, run.chart, PART_OF_FORTUNE, 11);
+  run.chart.place_in_house_orb(PART_OF_FORTUNE, 11);
   run.chart.point_score[SUN] = 0;
   Report report = run.report();
   write_dignity_table(report);
@@ -144,7 +144,7 @@ TEST(Section1DignityTable, PartOfFortuneRowNeverHighlightsButTakesHousePoints) {
 TEST(Section1DignityTable, HeadingOnPaperMovesTheLastColumnTo81) {
   Section1Run run("P");
   plain_chart(run.chart);
-  run.chart.adapter_mode = 3;
+  run.chart.adapter_mode = AdapterMode::kMono720x348;
   Report report = run.report();
   write_dignity_table(report);
   const auto lines = paper_lines(run.bytes);

@@ -11,18 +11,13 @@
 
 namespace zenqaro::testing::section_1 {
 
-// Slot h of house_cusp (1 = 10th house, 4 = 1st) that names house n (1..12).
-inline int slot_of_house(int n) { return (n + 2) % 12 + 1; }
-
-// The house texts of points 1..13 from the cusps (plain and with option 22's allowance), and
-// the retrograde marks of points 2..9 from the next-day places.
+// The houses of points 1..13 from the cusps (plain and with option 22's allowance), and the
+// retrograde marks of points 2..9 from the next-day places.
 inline void derive_houses_and_marks(ChartState& chart) {
   for (int j = 1; j <= 13; ++j) {
     const double lambda = chart.point_longitude[j];
-    const size_t at = static_cast<size_t>(10 * (j - 1));
-    chart.house_text.replace(at, 10, std::string(chart.house_name(house_slot(chart, lambda, 0))) + " HOUSE");
-    chart.house_text_orb.replace(
-        at, 10, std::string(chart.house_name(house_slot(chart, lambda, chart.option(22)))) + " HOUSE");
+    chart.place_in_house(j, house_of_slot(house_slot(chart, lambda, 0)));
+    chart.place_in_house_orb(j, house_of_slot(house_slot(chart, lambda, chart.option(22))));
   }
   chart.retrograde_marks = std::string(15, ' ');
   for (int k = 2; k <= 9; ++k) {
@@ -33,11 +28,6 @@ inline void derive_houses_and_marks(ChartState& chart) {
   }
 }
 
-// Writes house n (1..12) into a point's slot of a house text, as the placement would.
-inline void put_house(std::string& text, const ChartState& chart, int point, int n) {
-  text.replace(static_cast<size_t>(10 * (point - 1)), 10,
-               std::string(chart.house_name(slot_of_house(n))) + " HOUSE");
-}
 
 // One run of the report on a route ("S", "P" or "D").
 struct Section1Run : ReportRig {

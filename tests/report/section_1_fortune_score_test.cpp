@@ -114,7 +114,7 @@ TEST(Section1FortuneScore, SignAndHousePoints) {
   for (int h = 1; h <= 12; ++h) {
     Section1Run run("D");
     neutral_chart(run.chart, 0);
-    put_house(run.chart.house_text_orb, run.chart, PART_OF_FORTUNE, h);
+    run.chart.place_in_house_orb(PART_OF_FORTUNE, h);
     EXPECT_EQ(fortune_points(run.chart, 0), -5 + house_points[h]) << "house " << h;
   }
 }
@@ -124,7 +124,7 @@ TEST(Section1FortuneScore, SignAndHousePoints) {
 TEST(Section1FortuneScore, PrintedCell) {
   Section1Run console("S");
   neutral_chart(console.chart, 35);
-  put_house(console.chart.house_text_orb, console.chart, PART_OF_FORTUNE, 10);
+  console.chart.place_in_house_orb(PART_OF_FORTUNE, 10);
   console.chart.next_day_longitude[MOON] = 13.2;  // a stationary Moon would pass its tab
   assign_point_labels(console.chart);
   Report report = console.report();

@@ -127,7 +127,7 @@ TEST(Section1Framework, RulerMarking) {
     report.write_ruler("MARS", true, 11);
     report.write_ruler("SUN", false, 11);
     EXPECT_EQ(run.screen.colour(), 11);
-    if (run.chart.output_device == 1) {
+    if (run.chart.output_device == OutputDevice::kPaper) {
       EXPECT_EQ(run.bytes, "MARS*SUN");
     } else {
       EXPECT_EQ(row(run.screen, 1), "MARSSUN");
@@ -162,7 +162,7 @@ TEST(Section1Framework, PrintZones) {
     }
     const std::vector<int> console{1, 15, 29, 43, 57, 1, 15, 29, 43, 57, 1, 15};
     const std::vector<int> paper{1, 15, 29, 43, 57, 71, 85, 99, 113, 1, 15, 29};
-    EXPECT_EQ(starts, run.chart.output_device == 1 ? paper : console);
+    EXPECT_EQ(starts, run.chart.output_device == OutputDevice::kPaper ? paper : console);
   }
 }
 

@@ -117,14 +117,15 @@ TEST(Section1Header, LineStaysOpenInsideTheTables) {
 
 // The header's colours: line A in 11; from the Greenwich line on 7 on a monochrome display.
 TEST(Section1Header, ColoursOnTheConsole) {
-  for (const double adapter : {0.0, 2.0, 3.0, 9.0}) {
+  for (const AdapterMode adapter : {AdapterMode::kNone, AdapterMode::kTwoColour640x200,
+                                    AdapterMode::kMono720x348, AdapterMode::kColour640x350}) {
     SCOPED_TRACE(adapter);
     Section1Run run = header_run("A.M.", 9.99);
     run.set_route("S");
     run.chart.adapter_mode = adapter;
     Report report = run.report();
     write_chart_header(report);
-    const bool mono = adapter == 0 || adapter == 3;
+    const bool mono = adapter == AdapterMode::kNone || adapter == AdapterMode::kMono720x348;
     EXPECT_EQ(run.screen.cell(1, 1).colour, 11);
     EXPECT_EQ(run.screen.cell(2, 1).colour, mono ? 7 : 11);
     EXPECT_EQ(run.screen.cell(2, 27).colour, mono ? 7 : 11);

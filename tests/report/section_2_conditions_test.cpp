@@ -75,20 +75,20 @@ const ConditionCase kConditionCases[] = {
     // Houses of joy come from the placement with the cusp allowance, in their own order.
     {"HousesOfJoy",
      [](ChartState& c) {
-       set_house(c.house_text_orb, SUN, " 9TH HOUSE");
-       set_house(c.house_text_orb, MOON, " 3RD HOUSE");
-       set_house(c.house_text_orb, MERCURY, "11TH HOUSE");
-       set_house(c.house_text_orb, VENUS, " 5TH HOUSE");
-       set_house(c.house_text_orb, SATURN, "12TH HOUSE");
-       set_house(c.house_text, MARS, " 6TH HOUSE");
+       c.place_in_house_orb(SUN, 9);
+       c.place_in_house_orb(MOON, 3);
+       c.place_in_house_orb(MERCURY, 11);
+       c.place_in_house_orb(VENUS, 5);
+       c.place_in_house_orb(SATURN, 12);
+       c.place_in_house(MARS, 6);
      },
      {"", "House of Joy - SUN MOON VENUS SATURN "}, SUN, 0},
     {"HousesOfJoyFirstAndEleventh",
      [](ChartState& c) {
-       set_house(c.house_text_orb, MERCURY, " 1ST HOUSE");
-       set_house(c.house_text_orb, MARS, " 6TH HOUSE");
-       set_house(c.house_text_orb, JUPITER, "11TH HOUSE");
-       set_house(c.house_text_orb, SUN, "10TH HOUSE");
+       c.place_in_house_orb(MERCURY, 1);
+       c.place_in_house_orb(MARS, 6);
+       c.place_in_house_orb(JUPITER, 11);
+       c.place_in_house_orb(SUN, 10);
      },
      {"", "House of Joy - MERCURY MARS JUPITER "}, SUN, 0},
     // Mars at 10 and Saturn at 20 Leo besiege the Sun at 15 (and burn each other's way).

@@ -55,7 +55,7 @@ TEST(Section2Parts, PartOnThreeSixtyIsWrittenAsAries) {
 // column 1 then starts the next line.
 TEST(Section2Cusps, HeadingWithoutSystemName) {
   Section2Run run("D");
-  run.chart.house_system = "X";
+  run.chart.house_system = static_cast<HouseSystem>('X');
   Report report = run.report();
   write_cusps_and_parts(report);
   run.channel->end_line();

@@ -19,17 +19,12 @@ inline constexpr Slots<double, kPointSlots> kQuietLongitudes{{
     0,     10.5,  45.5,  75.5,  105.5, 135.5, 165.5, 260.5,
     280.5, 310.5, 340.5, 28.5,  208.5, 5.2,   100.7, 10.7}};
 
-// Writes a 10-character house slot of point p into a house text.
-inline void set_house(std::string& text, int p, const std::string& slot) {
-  text.replace(static_cast<size_t>(10 * (p - 1)), 10, (slot + "          ").substr(0, 10));
-}
-
 // One run on a route ("S", "P" or "D") with the default options.
 struct Section2Run : ReportRig {
   explicit Section2Run(const std::string& route, std::string keys = std::string(20, 'k'))
       : ReportRig(std::move(keys)) {
     set_option_defaults(chart);
-    chart.house_system = "P";
+    chart.house_system = HouseSystem::kPlacidus;
     chart.point_longitude = kQuietLongitudes;
     fill_labels(chart);
     set_route(route);

@@ -27,11 +27,8 @@ void fill_golden_chart(ChartState& chart) {
   chart.true_node = 321.15;
   for (int p = 1; p <= 13; ++p) {
     const double lambda = chart.point_longitude[p];
-    set_house(chart.house_text, p,
-              std::string(chart.house_name(house_slot(chart, lambda, 0))) + " HOUSE");
-    set_house(chart.house_text_orb, p,
-              std::string(chart.house_name(house_slot(chart, lambda, chart.option(22)))) +
-                  " HOUSE");
+    chart.place_in_house(p, house_of_slot(house_slot(chart, lambda, 0)));
+    chart.place_in_house_orb(p, house_of_slot(house_slot(chart, lambda, chart.option(22))));
   }
   chart.retrograde_marks = std::string(15, ' ');
   for (int p : {MERCURY, URANUS, NEPTUNE}) chart.retrograde_marks[p - 1] = 'R';

@@ -152,7 +152,7 @@ TEST(Section2StrengthsList, ConsoleFiveToALine) {
 // On a monochrome display the heading and the colour left after the list are 7 in place of 9;
 // the scores keep 11.
 TEST(Section2StrengthsList, MonochromeHeading) {
-  for (double adapter : {0.0, 3.0}) {
+  for (const AdapterMode adapter : {AdapterMode::kNone, AdapterMode::kMono720x348}) {
     Section2Run run("S");
     run.chart.adapter_mode = adapter;
     Report report = run.report();

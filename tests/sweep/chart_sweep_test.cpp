@@ -76,7 +76,7 @@ Fault check_dialog_took_the_chart(const GeneratedChart& c, const ChartState& cha
   if (chart.chart_year != c.year || !near(chart.time_zone, c.zone) ||
       !near(chart.longitude_ddmm, std::fabs(c.longitude)) ||
       (chart.longitude_side == "EAST") != (c.longitude < 0) || !near(chart.latitude_entry, c.latitude) ||
-      chart.house_system != std::string(1, c.house_system))
+      letter_of(chart.house_system) != c.house_system)
     return {"the dialog did not take the chart as generated"};
   return {};
 }
@@ -88,8 +88,8 @@ Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys,
     out = std::make_unique<ByteChannel>(std::make_unique<MemorySink>(bytes), 132);
   else
     out = std::make_unique<ConsoleChannel>(screen);
-  chart.output_device = paper ? 1 : 0;
-  chart.output_route = paper ? "D" : "S";
+  chart.output_device = paper ? OutputDevice::kPaper : OutputDevice::kConsole;
+  chart.output_route = paper ? OutputRoute::kDisk : OutputRoute::kScreen;
   chart.column_step = paper ? 30 : 26;
   const size_t scrolled_before = screen.scrolled_rows().size();
   Report report{chart, *out, screen, keys};
@@ -111,9 +111,10 @@ Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys,
 }
 
 Fault draw_on_every_screen(ChartState& chart, Keyboard& keys) {
-  for (const double adapter : {9.0, 3.0, 2.0}) {
+  for (const AdapterMode adapter : {AdapterMode::kColour640x350, AdapterMode::kMono720x348,
+                                    AdapterMode::kTwoColour640x200}) {
     chart.adapter_mode = adapter;
-    chart.glyphs_ready = 0;  // each screen loads its own glyph images
+    chart.glyphs_ready = false;  // each screen loads its own glyph images
     WheelGlyphs glyphs;
     GraphicsScreen g(graphics_mode_of(wheel_screen_for(adapter)));
     draw_chartwheel(chart, g, glyphs, keys);
@@ -147,11 +148,7 @@ Fault run_whole_chart(const GeneratedChart& c) {
   try {
     run_chart_entry(chart, screen, keys, clock);
     if (Fault f = check_dialog_took_the_chart(c, chart)) return f;
-    compute_calendar(chart);
-    compute_angles(chart);
-    compute_house_cusps(chart);
-    compute_chart_points(chart);
-    place_points_in_houses(chart);
+    cast_chart(chart);
     if (Fault f = write_every_section(chart, screen, keys, true)) return f;
     if (Fault f = write_every_section(chart, screen, keys, false)) return f;
     if (Fault f = draw_on_every_screen(chart, keys)) return f;

@@ -17,7 +17,7 @@ using testing::WheelRig;
 
 struct ScreenCase {
   const char* name;
-  double adapter_mode;
+  AdapterMode adapter_mode;
   int width, height;
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -54,16 +54,16 @@ TEST_P(ChartwheelGolden, MatchesTheReviewedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ChartwheelGolden,
-                         ::testing::Values(ScreenCase{"wheel_640x350", 9, 640, 350},
-                                           ScreenCase{"wheel_720x348", 3, 720, 348},
-                                           ScreenCase{"wheel_640x200", 2, 640, 200}),
+                         ::testing::Values(ScreenCase{"wheel_640x350", AdapterMode::kColour640x350, 640, 350},
+                                           ScreenCase{"wheel_720x348", AdapterMode::kMono720x348, 720, 348},
+                                           ScreenCase{"wheel_640x200", AdapterMode::kTwoColour640x200, 640, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Chartwheel, QuestionPromptOnlyOnTheFirstShowing) {
-  WheelRig rig(9, "JOB?\n");
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   auto first = rig.draw();
   EXPECT_EQ(rig.chart.wheel_question, "JOB?");
-  EXPECT_EQ(rig.chart.glyphs_ready, 1);
+  EXPECT_TRUE(rig.chart.glyphs_ready);
   // The second showing reads nothing: the next key is still waiting.
   rig.input.str("x");
   rig.input.clear();
@@ -74,41 +74,41 @@ TEST(Chartwheel, QuestionPromptOnlyOnTheFirstShowing) {
 }
 
 TEST(Chartwheel, AQuestionThatFitsIsNeverAskedFor) {
-  WheelRig rig(9, "x", "Job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r");
+  WheelRig rig(AdapterMode::kColour640x350, "x", "Job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r");
   rig.draw();
   EXPECT_EQ(rig.chart.wheel_question, "Job?");
   EXPECT_EQ(rig.keys.read_key(), "x");
 }
 
 TEST(Chartwheel, ALongAnswerIsAskedForAgainAndAnEmptyOneAccepted) {
-  WheelRig rig(2, "THIRTEEN CHARS\n\n");
+  WheelRig rig(AdapterMode::kTwoColour640x200, "THIRTEEN CHARS\n\n");
   rig.draw();
   EXPECT_EQ(rig.chart.wheel_question, "");
 }
 
 TEST(Chartwheel, ANewChartLoadsTheGlyphsAndAsksAgain) {
-  WheelRig rig(9, "JOB?\n");
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   rig.draw();
   reset(rig.chart);  // what a new chart starts with
-  EXPECT_EQ(rig.chart.glyphs_ready, 0);
+  EXPECT_FALSE(rig.chart.glyphs_ready);
   EXPECT_EQ(rig.chart.wheel_question, "");
 }
 
 // Without its font every text step fails; the wheel is drawn all the same.
 TEST(Chartwheel, AFailingTextStepIsSkipped) {
-  WheelRig rig(9, "JOB?\n");
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   TempDir no_fonts;
   const auto g = rig.draw(no_fonts.path().string());
   EXPECT_EQ(g->text_row(1).substr(0, 7), std::string(7, ' '));
   EXPECT_EQ(g->point(319 + 216, 174), 13);  // the outer ring
-  EXPECT_EQ(rig.chart.glyphs_ready, 1);
+  EXPECT_TRUE(rig.chart.glyphs_ready);
   // The long question's prompt cannot be shown: the wheel goes on without one, not asking for
   // ever.
   EXPECT_EQ(rig.chart.wheel_question, "");
 }
 
 TEST(Chartwheel, CentreTextLaysTheSideLettersOverTheDecimalPoints) {
-  WheelRig rig(9, "JOB?\n");
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   const auto g = rig.draw();
   EXPECT_EQ(g->text_row(11).substr(38, 4), "JOB?");  // column 41 - INT(4 / 2 + 0.5) = 39
   EXPECT_EQ(g->text_row(12).substr(34, 11), "02 SEP 1990");

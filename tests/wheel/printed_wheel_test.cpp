@@ -19,7 +19,7 @@ std::vector<int> bytes_of(const std::string& s, size_t from, size_t n) {
   return v;
 }
 
-ChartState default_chart(double adapter_mode) {
+ChartState default_chart(AdapterMode adapter_mode) {
   ChartState chart;
   reset(chart);
   set_option_defaults(chart);
@@ -28,7 +28,7 @@ ChartState default_chart(double adapter_mode) {
 }
 
 TEST(PrintedWheel, ColourScreenPrintBeginsAsTheEpsonSetUpAndAStripOf700Columns) {
-  const ChartState chart = default_chart(9);
+  const ChartState chart = default_chart(AdapterMode::kColour640x350);
   GraphicsScreen g(GraphicsMode::kColour640x350);
   const std::string out = pixel_dump_bytes(chart, g);
   EXPECT_EQ(bytes_of(out, 0, 13), (std::vector<int>{13, 13, 13, 10, 27, 64, 13, 10, 27, 65, 8, 13, 10}));
@@ -53,7 +53,7 @@ void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
 class PrintedWheelStrips : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(PrintedWheelStrips, TwoColourScreenStripStart) {
-  ChartState chart = default_chart(2);
+  ChartState chart = default_chart(AdapterMode::kTwoColour640x200);
   chart.options[29] = GetParam().option_29;
   GraphicsScreen g(GraphicsMode::kTwoColour640x200);
   const std::string out = pixel_dump_bytes(chart, g);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Option29, PrintedWheelStrips,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintedWheel, AColumnOfThirteenPrintsAsTwentyNine) {
-  const ChartState chart = default_chart(2);
+  const ChartState chart = default_chart(AdapterMode::kTwoColour640x200);
   GraphicsScreen g(GraphicsMode::kTwoColour640x200);
   // Pixels 4, 5 and 7 of the first strip on the bottom row: 00001101.
   for (int x : {4, 5, 7}) g.plot(x, 199, 1);
@@ -79,7 +79,7 @@ TEST(PrintedWheel, AColumnOfThirteenPrintsAsTwentyNine) {
 }
 
 TEST(PrintedWheel, MemoryDumpReversesEachBytesBitsAndCountsItsStrips) {
-  const ChartState chart = default_chart(3);
+  const ChartState chart = default_chart(AdapterMode::kMono720x348);
   GraphicsScreen g(GraphicsMode::kMono720x348);
   g.plot(712, 0, 1);  // the leftmost pixel of byte column 89, line 0: screen byte 128
   const std::string out = memory_dump_bytes(chart, g);
@@ -120,7 +120,7 @@ bool expected_dot(int byte, int bit) {
 }
 
 TEST(PrintedWheel, PixelDumpPrintsTheWheelTurnedClockwise) {
-  WheelRig rig(9, "JOB?\n");
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   const auto g = rig.draw();
   const auto dots = printed_dots(pixel_dump_bytes(rig.chart, *g), 13, 80);
   ASSERT_EQ(dots.size(), 640u);
@@ -137,7 +137,7 @@ TEST(PrintedWheel, PixelDumpPrintsTheWheelTurnedClockwise) {
 }
 
 TEST(PrintedWheel, MemoryDumpPrintsTheWheelTurnedCounterClockwise) {
-  WheelRig rig(3, "JOB?\n");
+  WheelRig rig(AdapterMode::kMono720x348, "JOB?\n");
   const auto g = rig.draw();
   const auto dots = printed_dots(memory_dump_bytes(rig.chart, *g), 8, 90);
   ASSERT_EQ(dots.size(), 720u);
@@ -155,7 +155,7 @@ TEST(PrintedWheel, MemoryDumpPrintsTheWheelTurnedCounterClockwise) {
 }
 
 TEST(PrintedWheel, PrintingBlanksTheHintsAndAFailingPrinterIsIgnored) {
-  WheelRig rig(9, "JOB?\n");
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   auto g = rig.draw();
   testing::TempDir dir;
   PlatformSettings settings;
@@ -168,7 +168,7 @@ TEST(PrintedWheel, PrintingBlanksTheHintsAndAFailingPrinterIsIgnored) {
 }
 
 TEST(PrintedWheel, TheWholePrintReachesThePrinter) {
-  WheelRig rig(9, "JOB?\n");
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   auto g = rig.draw();
   testing::TempDir dir;
   PlatformSettings settings;

@@ -1,7 +1,6 @@
 // Charts for the wheel's tests: points at chosen longitudes in chosen houses.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "control/chart_state.h"
@@ -10,7 +9,7 @@
 namespace zenqaro::testing {
 
 // A chart with the option defaults, every point at its longitude and in its house (1..12) as
-// the house placement writes it ("10TH HOUSE", " 1ST HOUSE", ...).
+// the house placement puts it there.
 struct WheelChart {
   ChartState chart;
   WheelChart() {
@@ -21,9 +20,7 @@ struct WheelChart {
   }
   WheelChart& at(int point, double longitude, int house) {
     chart.point_longitude[point] = longitude;
-    char slot[11];
-    std::snprintf(slot, sizeof slot, "%2d   HOUSE", house);
-    chart.house_text.replace(static_cast<size_t>(10 * (point - 1)), 10, slot);
+    chart.place_in_house(point, house);
     return *this;
   }
 };

@@ -24,17 +24,13 @@ inline constexpr const char* kNewYorkReplies =
     "Will I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
 
 struct WheelRig {
-  explicit WheelRig(double adapter_mode, const std::string& keys_text = "",
+  explicit WheelRig(AdapterMode adapter_mode, const std::string& keys_text = "",
                     const char* replies = kNewYorkReplies)
       : input(std::string(replies) + keys_text), front_end(input, nullptr), keys(screen, front_end) {
     reset(chart);
     set_option_defaults(chart);
     run_chart_entry(chart, screen, keys, clock);
-    compute_calendar(chart);
-    compute_angles(chart);
-    compute_house_cusps(chart);
-    compute_chart_points(chart);
-    place_points_in_houses(chart);
+    cast_chart(chart);
     chart.adapter_mode = adapter_mode;
   }
   // The wheel drawn on a screen of the chart's mode.

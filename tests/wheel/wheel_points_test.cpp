@@ -111,7 +111,7 @@ TEST(WheelPoints, AllThirteenInOneHouseEndAndRunPastTheTable) {
   EXPECT_EQ(placed.back().at, (Pixel{120, 180}));  // the extra pair
 }
 
-TEST(WheelPoints, HouseNumberIsReadFromTheHouseText) {
+TEST(WheelPoints, HouseNumberIsThePlacedHouse) {
   WheelChart w;
   w.at(SUN, 10, 10).at(MOON, 20, 1);
   EXPECT_EQ(wheel_house_of(w.chart, SUN), 10);

@@ -15,9 +15,6 @@ namespace zenqaro {
 
 namespace {
 
-constexpr int kDiskFull = 61;
-constexpr int kFileNotFound = 53;
-
 // The error of the last failed system call, as the message table's code.
 IoError io_error_from_errno(int err, const std::string& what) {
   return IoError(error_code_from_errno(err), what + ": " + std::strerror(err));
@@ -35,13 +32,13 @@ class FileSink : public ByteSink {
   FileSink& operator=(const FileSink&) = delete;
 
   void write(std::string_view bytes) override {
-    if (fd_ < 0) throw IoError(52, "file is closed: " + path_);
+    if (fd_ < 0) throw IoError(ErrorCode::kBadFileName, "file is closed: " + path_);
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw io_error_from_errno(errno, "cannot write " + path_);
       // A regular file takes a whole write unless the disk has run out of room.
-      if (static_cast<size_t>(n) < bytes.size()) throw IoError(kDiskFull, "disk full: " + path_);
+      if (static_cast<size_t>(n) < bytes.size()) throw IoError(ErrorCode::kDiskFull, "disk full: " + path_);
       bytes.remove_prefix(static_cast<size_t>(n));
     }
   }
@@ -133,7 +130,7 @@ LineReader::LineReader(const std::string& path) : impl_(std::make_unique<Impl>()
     std::fclose(impl_->file);
     impl_->file = nullptr;
   }
-  if (!impl_->file) throw IoError(kFileNotFound, "cannot open " + path);
+  if (!impl_->file) throw IoError(ErrorCode::kFileNotFound, "cannot open " + path);
 }
 
 LineReader::~LineReader() = default;

@@ -23,8 +23,6 @@ namespace zenqaro {
 
 namespace {
 
-constexpr int kPrinterFault = 25;
-
 const char* const kPrinterMessage = "Printer not turned on";
 
 void close_quietly(int fd) {
@@ -36,12 +34,12 @@ void close_quietly(int fd) {
 class PrinterTarget : public PrinterSink {
  public:
   void write(std::string_view bytes) override {
-    if (fd_ < 0) throw IoError(kPrinterFault, kPrinterMessage);
+    if (fd_ < 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) out_of_room_ = true;
-      if (n <= 0) throw IoError(kPrinterFault, kPrinterMessage);
+      if (n <= 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
       bytes.remove_prefix(static_cast<size_t>(n));
     }
   }
@@ -67,7 +65,7 @@ class PrinterFileSink : public PrinterTarget {
     if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) throw IoError(kPrinterFault, kPrinterMessage);
+    if (::close(fd) != 0 && errno != EINTR) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
 };
 
@@ -163,7 +161,7 @@ class PrinterPipeSink : public PrinterTarget {
     break_key_.reset();
     if (messages_fd_ >= 0) messages_ = read_messages(messages_fd_);
     if (!read_to_the_end || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      throw IoError(kPrinterFault, kPrinterMessage);
+      throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   std::string command_messages() const override { return messages_; }
 
@@ -178,7 +176,7 @@ std::unique_ptr<PrinterSink> open_printer_pipe(const std::string& command) {
   // A printer command that has died must show up as a failed write, not end this program.
   ::signal(SIGPIPE, SIG_IGN);
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(kPrinterFault, kPrinterMessage);
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   // The spooler reads the pipe; its own output must not disturb the console, and what it says
   // on its error output is kept for the user.
   const int messages_fd = open_message_file();
@@ -199,7 +197,7 @@ std::unique_ptr<PrinterSink> open_printer_pipe(const std::string& command) {
   if (rc != 0) {
     ::close(fds[1]);
     close_quietly(messages_fd);
-    throw IoError(kPrinterFault, kPrinterMessage);
+    throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   return std::make_unique<PrinterPipeSink>(fds[1], pid, messages_fd);
 }
@@ -211,16 +209,16 @@ std::unique_ptr<PrinterSink> open_printer_path(const std::string& path) {
   // A device that is not there is a printer that is not there, not a new file among the devices.
   const int create = path.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | create | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) throw IoError(kPrinterFault, kPrinterMessage);
+  if (fd < 0) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
-    throw IoError(kPrinterFault, kPrinterMessage);
+    throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    throw IoError(kPrinterFault, kPrinterMessage);
+    throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   return std::make_unique<PrinterFileSink>(fd);
 }
@@ -232,10 +230,10 @@ std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings) {
   if (!target.empty() && target[0] == '|') {
     const std::string command = target.substr(1);
     if (command.find_first_not_of(' ') == std::string::npos)
-      throw IoError(kPrinterFault, kPrinterMessage);
+      throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
     return open_printer_pipe(command);
   }
-  if (target.empty()) throw IoError(kPrinterFault, kPrinterMessage);
+  if (target.empty()) throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   return open_printer_path(target);
 }
 

@@ -232,7 +232,7 @@ struct GraphicsWindow::Impl {
     const std::span<const uint8_t> pixels = screen.pixels();
     const auto& palette = standard_palette();
     for (size_t i = 0; i < argb.size() && i < pixels.size(); ++i) {
-      const int c = screen.is_colour() ? (pixels[i] & 15) : (pixels[i] != 0 ? 15 : 0);
+      const int c = screen.is_colour() ? (pixels[i] & 15) : (pixels[i] != 0 ? WHITE : BLACK);
       const PaletteColour rgb = palette[static_cast<size_t>(c)];
       argb[i] = 0xFF000000u | (uint32_t{rgb.red} << 16) | (uint32_t{rgb.green} << 8) | rgb.blue;
     }

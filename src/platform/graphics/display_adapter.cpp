@@ -12,7 +12,7 @@ bool DisplayAdapter::accepts(GraphicsMode mode) const {
 }
 
 void DisplayAdapter::switch_to_graphics(GraphicsMode mode) const {
-  if (!accepts(mode)) throw IoError(kIllegalFunctionCall, "Illegal function call: the " + name_ + " adapter lacks that graphics mode");
+  if (!accepts(mode)) throw IoError(ErrorCode::kIllegalFunctionCall, "Illegal function call: the " + name_ + " adapter lacks that graphics mode");
 }
 
 void switch_to_graphics(const std::string& adapter, GraphicsMode mode) { DisplayAdapter(adapter).switch_to_graphics(mode); }

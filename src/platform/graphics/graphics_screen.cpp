@@ -20,7 +20,7 @@ constexpr long kFarthestPosition = 1000000;  // positions stay far inside int
 
 int held_in_range(long long v) { return static_cast<int>(std::clamp<long long>(v, -kFarthestPosition, kFarthestPosition)); }
 
-IoError illegal_call(const std::string& what) { return IoError(kIllegalFunctionCall, "Illegal function call: " + what); }
+IoError illegal_call(const std::string& what) { return IoError(ErrorCode::kIllegalFunctionCall, "Illegal function call: " + what); }
 
 struct Geometry {
   int width, height, cell_width, cell_height;
@@ -339,7 +339,7 @@ void GraphicsScreen::put(int x, int y, const ImageBlock& image, PutMode mode) {
 
 const PsfFont& GraphicsScreen::font() const {
   if (font_) return *font_;
-  if (font_failure_code_ != 0) throw IoError(font_failure_code_, font_failure_);
+  if (font_failure_code_) throw IoError(*font_failure_code_, font_failure_);
   try {
     font_ = std::make_shared<const PsfFont>(PsfFont::load(PsfFont::file_for_cell_height(font_folder_, cell_height_)));
   } catch (const IoError& e) {
@@ -369,7 +369,7 @@ void GraphicsScreen::draw_character(unsigned char ch) {
     for (int cx = 0; cx < cell_width_; ++cx) {
       int fx = cx;
       if (cx >= 8 && f.width() <= 8) fx = (repeat_eighth && cx == 8) ? 7 : f.width();
-      set_pixel(left + cx, top + cy, f.pixel(glyph, fx, cy) ? colour_ : 0);
+      set_pixel(left + cx, top + cy, f.pixel(glyph, fx, cy) ? colour_ : BLACK);
     }
   }
   text_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(column_ - 1)] = static_cast<char>(ch);

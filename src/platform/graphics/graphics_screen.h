@@ -7,10 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/machine/colours.h"
+#include "platform/machine/errors.h"
 
 namespace zenqaro {
 
@@ -55,7 +59,7 @@ class GraphicsScreen {
   int x() const { return x_; }
   int y() const { return y_; }
   // The chartwheel's "move": plots (x, y) in colour 0 and makes it the drawing position.
-  void move_to(int x, int y) { plot(x, y, 0); }
+  void move_to(int x, int y) { plot(x, y, BLACK); }
   void move_by(int dx, int dy) { move_to(x_ + dx, y_ + dy); }
 
   // An ellipse that looks round: horizontal radius r, vertical radius r * aspect() (rounded,
@@ -137,7 +141,7 @@ class GraphicsScreen {
   std::string font_folder_;
   std::vector<uint8_t> pixels_;
   std::vector<std::string> text_;
-  int colour_ = 15;
+  int colour_ = WHITE;
   int x_ = 0, y_ = 0;
   int row_ = 1, column_ = 1;
   bool pending_wrap_ = false;
@@ -149,7 +153,7 @@ class GraphicsScreen {
   // The console font, read once; a failure is kept and reported again without reading again.
   mutable std::shared_ptr<const PsfFont> font_;
   mutable std::string font_failure_;
-  mutable int font_failure_code_ = 0;
+  mutable std::optional<ErrorCode> font_failure_code_;
 };
 
 }  // namespace zenqaro

@@ -15,9 +15,6 @@ namespace zenqaro {
 
 namespace {
 
-constexpr int kOutOfMemory = 14;
-constexpr int kDeviceIoError = 57;
-constexpr int kFileExists = 58;
 constexpr int kLastFileNumber = 99999;
 
 struct EncodeJob {
@@ -98,7 +95,7 @@ int create_next_free(const std::string& folder, std::string& path) {
     }
     if (errno != EEXIST) throw io_error(errno, "cannot create " + path);
   }
-  throw IoError(kFileExists, "no free file name left for a screen in " + folder);
+  throw IoError(ErrorCode::kFileAlreadyExists, "no free file name left for a screen in " + folder);
 }
 
 void write_all(int fd, const std::vector<uint8_t>& bytes, const std::string& path) {
@@ -107,7 +104,7 @@ void write_all(int fd, const std::vector<uint8_t>& bytes, const std::string& pat
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw io_error(errno, "cannot write " + path);
-    if (n == 0) throw IoError(61, "disk full: " + path);
+    if (n == 0) throw IoError(ErrorCode::kDiskFull, "disk full: " + path);
     done += static_cast<size_t>(n);
   }
 }
@@ -130,7 +127,7 @@ std::vector<uint8_t> encode_screen_png(const GraphicsScreen& screen) {
 
 std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int width, int height, bool colour) {
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
-    throw IoError(kDeviceIoError, "cannot encode the screen image: its pixels do not fill it");
+    throw IoError(ErrorCode::kDeviceIoError, "cannot encode the screen image: its pixels do not fill it");
   std::array<png_color, 16> palette{};
   int colours = 16, bit_depth = 4;
   std::vector<uint8_t> lit;
@@ -153,8 +150,8 @@ std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int wid
   EncodeJob job;
   job.out = &out;
   if (!encode_indexed(rows, width, height, palette.data(), colours, bit_depth, &job)) {
-    if (job.out_of_memory) throw IoError(kOutOfMemory, "out of memory while encoding the screen image");
-    throw IoError(kDeviceIoError, std::string("cannot encode the screen image: ") +
+    if (job.out_of_memory) throw IoError(ErrorCode::kOutOfStringSpace, "out of memory while encoding the screen image");
+    throw IoError(ErrorCode::kDeviceIoError, std::string("cannot encode the screen image: ") +
                                       (job.error[0] ? job.error : "the image library failed"));
   }
   return out;

@@ -14,9 +14,9 @@ namespace zenqaro {
 namespace {
 
 constexpr size_t kLargestFontFile = 4u << 20;  // far above any console font
-constexpr int kBadFontFile = 57;               // the device I/O error: the file is unusable
+constexpr ErrorCode kBadFontFile = ErrorCode::kDeviceIoError;  // the file is unusable
 
-IoError font_error(int code, const std::string& path, const std::string& reason) {
+IoError font_error(ErrorCode code, const std::string& path, const std::string& reason) {
   return IoError(code, "cannot use the console font " + path + ": " + reason);
 }
 

@@ -4,31 +4,31 @@
 
 namespace zenqaro {
 
-int error_code_from_errno(int err) {
+ErrorCode error_code_from_errno(int err) {
   switch (err) {
-    case ENOENT: return 53;
-    case ENOTDIR: return 76;
-    case ENOSPC: return 61;
+    case ENOENT: return ErrorCode::kFileNotFound;
+    case ENOTDIR: return ErrorCode::kPathNotFound;
+    case ENOSPC: return ErrorCode::kDiskFull;
     case EDQUOT:
-    case EFBIG: return 61;
-    case EBADF: return 52;
-    case ELOOP: return 75;
+    case EFBIG: return ErrorCode::kDiskFull;
+    case EBADF: return ErrorCode::kBadFileName;
+    case ELOOP: return ErrorCode::kPathAccessError;
     case EACCES:
     case EPERM:
-    case EROFS: return 70;
-    case EEXIST: return 58;
-    case EXDEV: return 74;
-    case EIO: return 57;
+    case EROFS: return ErrorCode::kWriteProtected;
+    case EEXIST: return ErrorCode::kFileAlreadyExists;
+    case EXDEV: return ErrorCode::kRenameAcrossDrives;
+    case EIO: return ErrorCode::kDeviceIoError;
     case ENAMETOOLONG:
-    case EINVAL: return 64;
-    case EBUSY: return 55;
+    case EINVAL: return ErrorCode::kInvalidFileName;
+    case EBUSY: return ErrorCode::kFileAlreadyOpen;
     case ENXIO:
-    case ENODEV: return 25;
-    case ETIMEDOUT: return 24;
-    case EISDIR: return 75;
+    case ENODEV: return ErrorCode::kPrinterNotTurnedOn;
+    case ETIMEDOUT: return ErrorCode::kDeviceTimeout;
+    case EISDIR: return ErrorCode::kPathAccessError;
     case EMFILE:
-    case ENFILE: return 67;
-    default: return 57;
+    case ENFILE: return ErrorCode::kTooManyFiles;
+    default: return ErrorCode::kDeviceIoError;
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine/colours.h"
+
 namespace zenqaro {
 
 class TextScreen {
@@ -17,7 +19,7 @@ class TextScreen {
 
   struct Cell {
     unsigned char ch = ' ';
-    uint8_t colour = 7;  // 0..15, 16 added for blinking
+    uint8_t colour = LIGHT_GREY;  // 0..15, BLINK added for blinking
   };
 
   TextScreen();
@@ -77,7 +79,7 @@ class TextScreen {
   int row_ = 1, column_ = 1;
   bool pending_wrap_ = false;
   int top_ = 1, bottom_ = kRows;
-  uint8_t colour_ = 7;
+  uint8_t colour_ = LIGHT_GREY;
   int bells_ = 0;
   uint64_t revision_ = 0;
   std::deque<std::string> scrolled_;
