@@ -174,7 +174,7 @@ void BM_ShowWheelHeadless(benchmark::State& state) {
     std::istringstream key(" ");
     std::ostringstream screens;  // the front end saves graphics screens only when it writes screens
     TextScreen screen;
-    StreamFrontEnd front_end(key, &screens, settings.screens);
+    StreamFrontEnd front_end(key, &screens, settings.screens, chartwheel_screen_naming());
     Keyboard keys(screen, front_end);
     Machine machine{screen, keys, front_end, clock, settings};
     state.ResumeTiming();

@@ -17,6 +17,7 @@
 #include "platform/print_screen/print_screen_key.h"
 #include "program/place_arguments.h"
 #include "program/program.h"
+#include "wheel/chartwheel.h"
 
 namespace {
 
@@ -72,13 +73,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<FrontEnd> front_end;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     try {
-      front_end = std::make_unique<TerminalFrontEnd>(settings.screens, live_display_settings(settings));
+      front_end = std::make_unique<TerminalFrontEnd>(settings.screens, live_display_settings(settings),
+                                                     chartwheel_screen_naming());
     } catch (const std::runtime_error& e) {
       std::cerr << "zenqaro: " << e.what() << "\n";
       return 1;
     }
   } else {
-    front_end = std::make_unique<StreamFrontEnd>(std::cin, &std::cout, settings.screens);
+    front_end = std::make_unique<StreamFrontEnd>(std::cin, &std::cout, settings.screens, chartwheel_screen_naming());
   }
   Keyboard keys(screen, *front_end);
   // SHIFT-PrtSc (F12 in a terminal): the print-screen service prints what the display shows,
