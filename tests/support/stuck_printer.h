@@ -30,6 +30,7 @@ class StuckPrinterCommand {
   ~StuckPrinterCommand() {
     for (pid_t group : groups_) ::killpg(group, SIGKILL);
     if (fd_ >= 0) ::close(fd_);
+    ::unlink(fifo_.c_str());
   }
   StuckPrinterCommand(const StuckPrinterCommand&) = delete;
   StuckPrinterCommand& operator=(const StuckPrinterCommand&) = delete;

@@ -41,6 +41,10 @@ class PrinterBios {
   // Waits until every character printed so far has reached the printer and returns the status;
   // a print-out ends with it, before it lets the next one begin.
   virtual uint8_t drain() { return printer_status::kReady; }
+  // Ends the print-out: drains, and closes the printer (a printer command is waited for);
+  // returns the status. A failure known only then, such as a spooler command that ends with a
+  // failure or is given up on, shows here.
+  virtual uint8_t close() { return drain(); }
 };
 
 // The printer BIOS's time-out: a printer that takes no byte for this long, or a printer command
@@ -69,7 +73,7 @@ class PrinterPort : public PrinterBios {
   uint8_t drain() override;
   // Flushes and closes the target; returns the status. A pipe's command ending with a failure
   // is a printer that timed out.
-  uint8_t close();
+  uint8_t close() override;
 
  private:
   bool open_target();
