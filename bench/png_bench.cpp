@@ -54,7 +54,7 @@ void BM_SaveScreenPng(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const std::string path = zenqaro::save_screen_png(g, folder);
+    const std::string path = zenqaro::save_screen_png(g, folder, "wheel");
     state.PauseTiming();
     std::remove(path.c_str());
     state.ResumeTiming();

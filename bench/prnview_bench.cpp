@@ -5,11 +5,14 @@
 #include <string>
 
 #include "print_streams.h"
+#include "platform/machine/errors.h"
 #include "prnview/printer_stream.h"
 
 namespace {
 
 using namespace zenqaro::prnview;
+using zenqaro::IoError;
+using zenqaro::PsfFont;
 using testing::Bytes;
 
 // A report-like stream: the set-up line, 150 lines of elite text with form feeds, the condensed
@@ -28,12 +31,12 @@ Bytes report_stream() {
   return out;
 }
 
-const BitmapFont& font() {
-  static const BitmapFont loaded = [] {
+const PsfFont& font() {
+  static const PsfFont loaded = [] {
     try {
-      return BitmapFont::load(kDefaultFontPath);
-    } catch (const FontError&) {
-      return BitmapFont::blank();
+      return PsfFont::load(kDefaultFontPath);
+    } catch (const IoError&) {
+      return PsfFont::blank();
     }
   }();
   return loaded;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/machine/version.h"
-#include "prnview/bitmap_font.h"
 #include "prnview/output_names.h"
 #include "prnview/page_output.h"
 #include "prnview/printer_stream.h"
@@ -18,6 +17,7 @@
 namespace {
 
 using namespace zenqaro::prnview;
+using zenqaro::PsfFont;
 
 constexpr const char* kUsage =
     "Usage: prnview [--pdf FILE] [-o PREFIX] [--font FILE] [FILE]\n"
@@ -120,7 +120,7 @@ void refuse_existing_outputs(const std::string& prefix, const std::optional<std:
 int run(const Arguments& arguments) {
   const std::string prefix = arguments.prefix.value_or(default_prefix(arguments.input));
   const std::vector<std::uint8_t> stream = read_stream(arguments.input);
-  const BitmapFont font = BitmapFont::load(arguments.font);
+  const PsfFont font = PsfFont::load(arguments.font);
   refuse_existing_outputs(prefix, arguments.pdf);
 
   std::optional<PdfBook> book;

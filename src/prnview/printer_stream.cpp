@@ -51,7 +51,7 @@ bool is_digit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 class PrintHead {
  public:
-  PrintHead(std::span<const std::uint8_t> stream, const BitmapFont& font, const PageSink& sink)
+  PrintHead(std::span<const std::uint8_t> stream, const PsfFont& font, const PageSink& sink)
       : stream_(stream), font_(font), sink_(sink) {}
 
   RenderSummary run() {
@@ -377,7 +377,7 @@ class PrintHead {
   }
 
   std::span<const std::uint8_t> stream_;
-  const BitmapFont& font_;
+  const PsfFont& font_;
   const PageSink& sink_;
   std::size_t at_ = 0;
   RenderSummary summary_;
@@ -391,12 +391,12 @@ class PrintHead {
 
 }  // namespace
 
-RenderSummary render_printer_stream(std::span<const std::uint8_t> stream, const BitmapFont& font,
+RenderSummary render_printer_stream(std::span<const std::uint8_t> stream, const PsfFont& font,
                                     const PageSink& sink) {
   return PrintHead(stream, font, sink).run();
 }
 
-std::vector<PageBitmap> render_pages(std::span<const std::uint8_t> stream, const BitmapFont& font,
+std::vector<PageBitmap> render_pages(std::span<const std::uint8_t> stream, const PsfFont& font,
                                      RenderSummary* summary) {
   std::vector<PageBitmap> pages;
   RenderSummary result =

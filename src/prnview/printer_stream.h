@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "prnview/bitmap_font.h"
+#include "platform/graphics/psf_font.h"
 #include "prnview/page.h"
 
 namespace zenqaro::prnview {
@@ -38,6 +38,10 @@ namespace zenqaro::prnview {
 // 1/48, 1/180 and 1/216 inch); six of them make one page pixel.
 inline constexpr int kTicksPerPixel = 6;
 inline constexpr int kTicksPerInch = PaperGeometry::kDotsPerInch * kTicksPerPixel;
+
+// The console font the characters are printed in unless another is asked for; each character
+// is the font's glyph for its code page 437 byte, scaled to the pitch.
+inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/Lat15-VGA16.psf.gz";
 
 // Character widths in page pixels.
 inline constexpr int kPicaWidth = 36;       // 10 per inch
@@ -66,11 +70,11 @@ using PageSink = std::function<void(PageBitmap&&)>;
 
 // Renders the whole stream, handing over pages as they are ejected (by FF, or when the paper
 // runs past the sheet) and the last page if anything is printed on it.
-RenderSummary render_printer_stream(std::span<const std::uint8_t> stream, const BitmapFont& font,
+RenderSummary render_printer_stream(std::span<const std::uint8_t> stream, const PsfFont& font,
                                     const PageSink& sink);
 
 // The same, with all pages kept in memory.
-std::vector<PageBitmap> render_pages(std::span<const std::uint8_t> stream, const BitmapFont& font,
+std::vector<PageBitmap> render_pages(std::span<const std::uint8_t> stream, const PsfFont& font,
                                      RenderSummary* summary = nullptr);
 
 }  // namespace zenqaro::prnview

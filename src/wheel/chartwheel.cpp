@@ -336,4 +336,6 @@ void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs) {
   machine.screen.clear_screen();
 }
 
+ScreenNaming chartwheel_screen_naming() { return {"Chartwheel", "wheel"}; }
+
 }  // namespace zenqaro

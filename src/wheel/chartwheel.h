@@ -6,6 +6,7 @@
 #include <array>
 
 #include "control/chart_state.h"
+#include "platform/display/screen_naming.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/machine/machine.h"
 #include "wheel/glyph_images.h"
@@ -32,5 +33,9 @@ void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, 
 // Shows the wheel (on the adapter's graphics screen), waits for a key (F1 prints the screen and waits
 // again) and returns to the menu in the text mode with a cleared screen.
 void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs);
+
+// The wheel's screen as the front ends name it where they cannot draw it in place: the
+// "Chartwheel", saved as wheel-0001.png, wheel-0002.png, ...
+ScreenNaming chartwheel_screen_naming();
 
 }  // namespace zenqaro

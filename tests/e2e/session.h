@@ -7,6 +7,7 @@
 #include "platform/display/stream_front_end.h"
 #include "platform/machine/errors.h"
 #include "program/program.h"
+#include "wheel/chartwheel.h"
 
 namespace zenqaro::testing {
 
@@ -21,7 +22,7 @@ inline Session run_session(const std::string& answers, PlatformSettings settings
   Session s;
   std::istringstream in(answers);
   std::ostringstream out;
-  StreamFrontEnd front_end(in, &out, settings.screens);
+  StreamFrontEnd front_end(in, &out, settings.screens, chartwheel_screen_naming());
   Keyboard keys(s.screen, front_end);
   FixedClock clock(TimeOfDay{14, 45, 0});
   Machine machine{s.screen, keys, front_end, clock, std::move(settings)};

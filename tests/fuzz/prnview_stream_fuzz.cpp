@@ -8,19 +8,21 @@
 
 #include <sanitizer/allocator_interface.h>
 
-#include "prnview/bitmap_font.h"
+#include "platform/machine/errors.h"
 #include "prnview/printer_stream.h"
 
 namespace {
 
 using namespace zenqaro::prnview;
+using zenqaro::IoError;
+using zenqaro::PsfFont;
 
-const BitmapFont& printer_font() {
-  static const BitmapFont font = [] {
+const PsfFont& printer_font() {
+  static const PsfFont font = [] {
     try {
-      return BitmapFont::load(kDefaultFontPath);
-    } catch (const FontError&) {
-      return BitmapFont::blank();
+      return PsfFont::load(kDefaultFontPath);
+    } catch (const IoError&) {
+      return PsfFont::blank();
     }
   }();
   return font;

@@ -113,6 +113,8 @@ TEST_F(OffscreenWindow, KeysComeAsThePcsKeyBytes) {
   EXPECT_EQ(keys_after([&] { sdl.key(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL); }), (V{1}));
   EXPECT_EQ(keys_after([&] { sdl.text("x"); }), (V{'x'}));
   EXPECT_EQ(keys_after([&] { sdl.text("\xC3\xA9"); }), (V{130})) << "e acute in code page 437";
+  EXPECT_EQ(keys_after([&] { sdl.text("\xE2\x82\xAC\xF0\x9F\x98\x80"); }), (V{'?', '?'}))
+      << "the euro sign and an emoji are outside the code page";
   EXPECT_EQ(keys_after([&] { sdl.key(SDLK_a, SDL_SCANCODE_A); }), (V{})) << "a letter comes as its text";
 }
 

@@ -20,7 +20,8 @@ const std::string kRule = "+" + std::string(80, '-') + "+\n";
 
 class GraphicsShownHeadless : public ::testing::Test {
  protected:
-  explicit GraphicsShownHeadless(std::string folder = {}) : front_end(input, &dump, folder.empty() ? screens.path() : folder) {}
+  explicit GraphicsShownHeadless(std::string folder = {})
+      : front_end(input, &dump, folder.empty() ? screens.path() : folder, graphics_testing::wheel_naming()) {}
   void type(const std::string& keys) { input.str(keys); }
   std::string notice_for(const std::string& name) {
     return kRule + "Chartwheel saved as " + screens.file(name) + " - press a key\n";
@@ -76,6 +77,20 @@ TEST_F(GraphicsShownHeadlessUnsaved, FailedSaveSaysWhyAndKeysStillCome) {
   EXPECT_EQ(dump.str(), kRule +
                             "Chartwheel not saved (cannot create /nonexistent-zenqaro-folder/wheel-0001.png: "
                             "No such file or directory) - press a key\n");
+}
+
+TEST(GraphicsShownHeadlessNaming, ScreensNoProgramHasNamedAreSavedAndToldOfPlainly) {
+  TempFolder screens;
+  std::istringstream input(" ");
+  std::ostringstream dump;
+  StreamFrontEnd front_end(input, &dump, screens.path());
+  TextScreen text;
+  Keyboard keys(text, front_end);
+  GraphicsScreen drawing(GraphicsMode::kTwoColour640x200);
+  front_end.show_graphics(&drawing);
+  keys.read_key();
+  EXPECT_EQ(dump.str(), kRule + "Screen saved as " + screens.file("screen-0001.png") + " - press a key\n");
+  EXPECT_TRUE(std::filesystem::exists(screens.file("screen-0001.png")));
 }
 
 TEST_F(GraphicsShownHeadless, EndOfInputStillEndsTheProgram) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/screen_naming.h"
 #include "platform/graphics/graphics_screen.h"
 
 namespace zenqaro::graphics_testing {
@@ -30,6 +31,9 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The naming the program gives its chartwheel, for the front ends' tests.
+inline ScreenNaming wheel_naming() { return {"Chartwheel", "wheel"}; }
 
 // A screen with the chartwheel's centre on it.
 struct ScreenCase {

@@ -1,13 +1,10 @@
 // Text cells over the graphics screens and the console fonts that draw them.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <fstream>
-#include <vector>
 
 #include "graphics_test_support.h"
 #include "platform/graphics/graphics_screen.h"
-#include "platform/graphics/psf_font.h"
 #include "platform/machine/errors.h"
 #include "support/error_code_printer.h"
 
@@ -147,56 +144,6 @@ TEST(GraphicsFont, NotAFontIsReportedWithItsFile) {
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("Lat15-VGA8.psf.gz"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("not a PSF"), std::string::npos) << e.what();
-  }
-}
-
-// A PSF2 font of three 10x3 glyphs; its Unicode table maps 'A' and U+2592 (the medium shade)
-// to glyph 1 and '?' to glyph 2.
-std::vector<uint8_t> tiny_psf2() {
-  std::vector<uint8_t> b = {0x72, 0xB5, 0x4A, 0x86};
-  for (uint32_t v : {0u, 32u, 1u, 3u, 6u, 3u, 10u})
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  const uint8_t glyphs[3][6] = {{0, 0, 0, 0, 0, 0}, {0xFF, 0xC0, 0x00, 0x80, 0x00, 0x40}, {0x18, 0, 0x18, 0, 0x18, 0}};
-  for (const auto& g : glyphs) b.insert(b.end(), g, g + 6);
-  b.insert(b.end(), {0x20, 0xFF, 'A', 0xE2, 0x96, 0x92, 0xFE, 'A', 0xCC, 0x81, 0xFF, '?', 0xFF});
-  return b;
-}
-
-TEST(GraphicsFont, ReadsPsf2PlainOrCompressedThroughItsUnicodeTable) {
-  TempFolder folder;
-  const std::vector<uint8_t> bytes = tiny_psf2();
-  const std::string plain = folder.file("tiny.psf"), packed = folder.file("tiny.psf.gz");
-  std::ofstream(plain, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  gzFile out = gzopen(packed.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
-  gzclose(out);
-  for (const std::string& path : {plain, packed}) {
-    const PsfFont font = PsfFont::load(path);
-    EXPECT_EQ(font.width(), 10);
-    EXPECT_EQ(font.height(), 3);
-    EXPECT_EQ(font.glyph_for_cp437('A'), 1);
-    EXPECT_EQ(font.glyph_for_cp437(0xB1), 1);  // the medium shade
-    EXPECT_EQ(font.glyph_for_cp437('B'), 2);   // no glyph: the question mark
-    EXPECT_EQ(font.glyph_for_cp437(0), 0);     // byte 0 shows blank
-    EXPECT_TRUE(font.pixel(1, 0, 0));
-    EXPECT_TRUE(font.pixel(1, 9, 0));
-    EXPECT_FALSE(font.pixel(1, 9, 1));
-    EXPECT_TRUE(font.pixel(1, 8, 1));
-    EXPECT_TRUE(font.pixel(1, 9, 2));
-    EXPECT_FALSE(font.pixel(1, 10, 0));
-  }
-}
-
-TEST(GraphicsFont, SystemFontsShowThePcCharacters) {
-  for (const char* name : {"Lat15-VGA14.psf.gz", "Lat15-VGA8.psf.gz"}) {
-    const PsfFont font = PsfFont::load(default_font_folder() + "/" + name);
-    EXPECT_EQ(font.width(), 8) << name;
-    const int question = font.glyph_for(U'?');
-    // The letters, the degree sign and the box lines each have a glyph of their own.
-    for (unsigned char byte : {static_cast<unsigned char>('A'), static_cast<unsigned char>('z'),
-                               static_cast<unsigned char>(0xF8), kHorizontalLine, kFullBlock})
-      EXPECT_NE(font.glyph_for_cp437(byte), question) << name << " byte " << int(byte);
   }
 }
 

@@ -56,7 +56,7 @@ TEST(GraphicsPng, ColourScreenIsIndexedInTheSixteenColours) {
   GraphicsScreen g(GraphicsMode::kColour640x350);
   for (int c = 0; c < 16; ++c) g.plot(c, 0, c);
   TempFolder folder;
-  const Decoded d = decode(read_file(save_screen_png(g, folder.path())));
+  const Decoded d = decode(read_file(save_screen_png(g, folder.path(), "wheel")));
   EXPECT_EQ(d.width, 640);
   EXPECT_EQ(d.height, 350);
   EXPECT_TRUE(d.indexed);
@@ -96,8 +96,8 @@ TEST(GraphicsPng, TakesTheNextFreeNameAndLeavesExistingFilesAlone) {
   std::ofstream(folder.file("wheel-0001.png")) << "someone's picture";
   std::ofstream(folder.file("wheel-0003.png")) << "another";
   GraphicsScreen g(GraphicsMode::kTwoColour640x200);
-  EXPECT_EQ(save_screen_png(g, folder.path()), folder.file("wheel-0002.png"));
-  EXPECT_EQ(save_screen_png(g, folder.path() + "/"), folder.file("wheel-0004.png"));
+  EXPECT_EQ(save_screen_png(g, folder.path(), "wheel"), folder.file("wheel-0002.png"));
+  EXPECT_EQ(save_screen_png(g, folder.path() + "/", "wheel"), folder.file("wheel-0004.png"));
   EXPECT_EQ(read_file(folder.file("wheel-0001.png")), "someone's picture");
   EXPECT_EQ(read_file(folder.file("wheel-0003.png")), "another");
   EXPECT_EQ(read_file(folder.file("wheel-0002.png")).substr(1, 3), "PNG");
@@ -107,7 +107,7 @@ TEST(GraphicsPng, MissingFolderIsFileOrPathNotFound) {
   TempFolder folder;
   GraphicsScreen g(GraphicsMode::kTwoColour640x200);
   try {
-    save_screen_png(g, folder.file("no-such-folder"));
+    save_screen_png(g, folder.file("no-such-folder"), "wheel");
     FAIL();
   } catch (const IoError& e) {
     EXPECT_EQ(e.code(), ErrorCode::kFileNotFound);
@@ -121,7 +121,7 @@ TEST(GraphicsPng, ALinkUnderTheNextNameIsNeitherFollowedNorReplaced) {
   std::filesystem::create_symlink("/dev/full", folder.file("wheel-0001.png"));
   GraphicsScreen g(GraphicsMode::kTwoColour640x200);
   // O_EXCL refuses the link itself, so the save goes on to the next name: the link is kept.
-  EXPECT_EQ(save_screen_png(g, folder.path()), folder.file("wheel-0002.png"));
+  EXPECT_EQ(save_screen_png(g, folder.path(), "wheel"), folder.file("wheel-0002.png"));
   EXPECT_TRUE(std::filesystem::is_symlink(folder.file("wheel-0001.png")));
 }
 

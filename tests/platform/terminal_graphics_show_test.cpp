@@ -37,7 +37,7 @@ int show_wheel_and_read_keys(const std::string& screens) {
   setenv("TERM", "xterm-256color", 1);
   int code = 0;
   try {
-    TerminalFrontEnd front_end(screens, LiveDisplaySettings{std::nullopt, false, false});
+    TerminalFrontEnd front_end(screens, LiveDisplaySettings{std::nullopt, false, false}, graphics_testing::wheel_naming());
     TextScreen text;
     text.write("the menu");
     front_end.show(text);

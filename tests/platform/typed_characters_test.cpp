@@ -58,5 +58,12 @@ TEST(PlatformTypedCharacters, TheTerminalsRuleForAWideCharacter) {
   EXPECT_EQ(cp437_typed_byte(U'\u263A'), '?') << "the control codes' symbols are not typed";
 }
 
+TEST(PlatformTypedCharacters, TypedTextTakesEachCharacterUnderTheSameRule) {
+  EXPECT_EQ(cp437_of_typed_text("J\xC3\xB6rg"), "J\x94rg");
+  EXPECT_EQ(cp437_of_typed_text("\xE2\x82\xAC\xF0\x9F\x98\x80x"), "??x") << "outside the PC's set";
+  EXPECT_EQ(cp437_of_typed_text("\x94\xE2\x82"), "\x94\xE2\x82") << "bytes that are not UTF-8";
+  EXPECT_EQ(cp437_of_typed_text(""), "");
+}
+
 }  // namespace
 }  // namespace zenqaro

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/machine/errors.h"
 #include "prnview/printer_stream.h"
 
 namespace zenqaro::prnview {
@@ -38,8 +39,8 @@ class PrintedReport : public ::testing::Test {
  protected:
   void SetUp() override {
     try {
-      font_.emplace(BitmapFont::load(kDefaultFontPath));
-    } catch (const FontError& error) {
+      font_.emplace(PsfFont::load(kDefaultFontPath));
+    } catch (const IoError& error) {
       GTEST_SKIP() << error.what();
     }
     std::ifstream in(ZENQARO_REPORT_GOLDEN, std::ios::binary);
@@ -57,7 +58,7 @@ class PrintedReport : public ::testing::Test {
     }
     return span;
   }
-  std::optional<BitmapFont> font_;
+  std::optional<PsfFont> font_;
   Bytes stream_;
 };
 

@@ -41,7 +41,7 @@ TEST_P(WheelPrintTurn, PageDotsAreTheScreenTurned) {
   Screen screen = testing::sample_screen(c.width, c.height);
   testing::avoid_carriage_returns(screen, c.strip_byte);
   RenderSummary summary;
-  const auto pages = render_pages(c.stream(screen), BitmapFont::blank(), &summary);
+  const auto pages = render_pages(c.stream(screen), PsfFont::blank(), &summary);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(summary.unknown_commands, 0);
   EXPECT_FALSE(summary.ended_inside_command);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WheelPrint, CarriageReturnColumnPrintsWithItsExtraDot) {
   // The wheel sends 13 (00001101) as 29 (00011101); the page shows what was sent.
   Bytes stream = {27, 75, 1, 0, 29};
-  const auto pages = render_pages(stream, BitmapFont::blank());
+  const auto pages = render_pages(stream, PsfFont::blank());
   ASSERT_EQ(pages.size(), 1u);
   const int x = PaperGeometry::kLeftMargin + 3;
   const int top = PaperGeometry::kTopMargin;
@@ -116,7 +116,7 @@ TEST(WheelPrint, CarriageReturnColumnPrintsWithItsExtraDot) {
 TEST(GrdumpPrint, EachPixelIsACheckerboardOfTwoColumnsAndFourDotRows) {
   const Screen screen = testing::sample_screen(640, 200);
   RenderSummary summary;
-  const auto pages = render_pages(testing::grdump_stream(screen), BitmapFont::blank(), &summary);
+  const auto pages = render_pages(testing::grdump_stream(screen), PsfFont::blank(), &summary);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(summary.unknown_commands, 0);
   const PageBitmap& page = pages[0];
@@ -154,7 +154,7 @@ TEST(GrdumpPrint, BlankScreenPrintsNothingButTakesItsLines) {
   Bytes stream = testing::grdump_stream(screen);
   ASSERT_EQ(stream.size(), 174360u);
   testing::append(stream, std::string("X"));
-  const auto pages = render_pages(stream, BitmapFont::load(kDefaultFontPath));
+  const auto pages = render_pages(stream, PsfFont::load(kDefaultFontPath));
   ASSERT_EQ(pages.size(), 1u);
   // The 34 bands advance 6/48 inch each and leave no dot; the X prints on the line after them.
   const int x_top = PaperGeometry::kTopMargin + 34 * 45;

@@ -25,7 +25,7 @@ class OddStream : public ::testing::TestWithParam<OddStreamCase> {};
 
 TEST_P(OddStream, IsSkippedByItsLengthAndMarkedWhenUnknown) {
   const OddStreamCase& c = GetParam();
-  const BitmapFont font = BitmapFont::load(kDefaultFontPath);
+  const PsfFont font = PsfFont::load(kDefaultFontPath);
   RenderSummary summary;
   const auto pages = render_pages(Bytes(c.stream.begin(), c.stream.end()), font, &summary);
   EXPECT_EQ(summary.unknown_commands, c.unknown);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StreamEnd, GraphicsCutShortKeepTheColumnsReceivedOnACleanPage) {
   const Bytes stream = {27, 75, 100, 0, 0xFF, 0xFF, 0xFF};  // 100 columns announced, 3 sent
   RenderSummary summary;
-  const auto pages = render_pages(stream, BitmapFont::blank(), &summary);
+  const auto pages = render_pages(stream, PsfFont::blank(), &summary);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(summary.ended_inside_command);
   EXPECT_EQ(pages[0].count_ink(), 3L * 6 * 40);  // three full columns of 60-per-inch dots
@@ -81,7 +81,7 @@ TEST(EscapeL, TwoDigitsAreTheToshibaLineSpacingNotEpsonGraphics) {
   const std::string text = "\x1bL06H\r\nH";
   RenderSummary summary;
   const auto pages =
-      render_pages(Bytes(text.begin(), text.end()), BitmapFont::load(kDefaultFontPath), &summary);
+      render_pages(Bytes(text.begin(), text.end()), PsfFont::load(kDefaultFontPath), &summary);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_FALSE(summary.ended_inside_command);
   const int top = PaperGeometry::kTopMargin;
@@ -92,7 +92,7 @@ TEST(EscapeL, TwoDigitsAreTheToshibaLineSpacingNotEpsonGraphics) {
 TEST(EscapeL, ACountIsEpsonGraphicsAtTwoColumnsPerDotPitch) {
   // ESC L with 2 columns: 120 per inch, 3 pixels a column; bit 7 the top pin, bit 0 the eighth.
   const Bytes stream = {27, 76, 2, 0, 0x80, 0x01, 'H'};
-  const BitmapFont font = BitmapFont::load(kDefaultFontPath);
+  const PsfFont font = PsfFont::load(kDefaultFontPath);
   const auto pages = render_pages(stream, font);
   ASSERT_EQ(pages.size(), 1u);
   const int left = PaperGeometry::kLeftMargin;
@@ -116,7 +116,7 @@ class GraphicsDensity : public ::testing::TestWithParam<DensityCase> {};
 TEST_P(GraphicsDensity, ColumnsAreAsWideAsTheirDotPitch) {
   Bytes stream = GetParam().command;
   stream.insert(stream.end(), {0xFF, 0xFF, 0xFF, 0xFF});
-  const auto pages = render_pages(stream, BitmapFont::blank());
+  const auto pages = render_pages(stream, PsfFont::blank());
   ASSERT_EQ(pages.size(), 1u);
   const int left = PaperGeometry::kLeftMargin;
   const int top = PaperGeometry::kTopMargin;
@@ -140,7 +140,7 @@ TEST(GraphicsEdge, DotsPastTheLineEndAreDroppedAndTheNextLineIsClean) {
   Bytes stream = {27, 'K', 0xE8, 0x03};  // 1000 columns at 60 per inch: 16.7 inches
   stream.insert(stream.end(), 1000, 0xFF);
   stream.insert(stream.end(), {13, 10});
-  const auto pages = render_pages(stream, BitmapFont::blank());
+  const auto pages = render_pages(stream, PsfFont::blank());
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].count_ink(PaperGeometry::kLeftMargin + PaperGeometry::kPrintableWidth, 0,
                                PaperGeometry::kWidth, PaperGeometry::kHeight),
@@ -152,7 +152,7 @@ TEST(Notes, AreCountedPastTheirLimit) {
   std::string stream;
   for (int i = 0; i < 500; ++i) stream += "\x1b~";
   RenderSummary summary;
-  render_pages(Bytes(stream.begin(), stream.end()), BitmapFont::blank(), &summary);
+  render_pages(Bytes(stream.begin(), stream.end()), PsfFont::blank(), &summary);
   EXPECT_EQ(summary.unknown_commands, 500);
   EXPECT_EQ(summary.notes.size(), RenderSummary::kMaxNotes);
   EXPECT_EQ(summary.notes[1].offset, 2u);
@@ -169,7 +169,7 @@ TEST(UnprintableCommands, AreSkippedByTheirDataAndMarked) {
   const Bytes stream = {27, '*', 39, 2, 0, 'a', 'b', 'c', 'd', 'e', 'f',
                         27, '^', 0, 1, 0, 'g', 'h', 'H'};
   RenderSummary summary;
-  const auto pages = render_pages(stream, BitmapFont::load(kDefaultFontPath), &summary);
+  const auto pages = render_pages(stream, PsfFont::load(kDefaultFontPath), &summary);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(summary.unprinted_commands, 2);
   EXPECT_EQ(summary.unknown_commands, 0);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/machine/errors.h"
 #include "prnview/printer_stream.h"
 
 namespace zenqaro::prnview {
@@ -18,8 +19,8 @@ class TextPrinting : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     try {
-      font_.emplace(BitmapFont::load(kDefaultFontPath));
-    } catch (const FontError&) {
+      font_.emplace(PsfFont::load(kDefaultFontPath));
+    } catch (const IoError&) {
     }
   }
   void SetUp() override {
@@ -45,7 +46,7 @@ class TextPrinting : public ::testing::Test {
     }
     return -1;
   }
-  static inline std::optional<BitmapFont> font_;
+  static inline std::optional<PsfFont> font_;
 };
 
 struct PitchCase {

@@ -33,7 +33,7 @@ TEST_P(ChartwheelGolden, MatchesTheReviewedPicture) {
   ASSERT_EQ(g->width(), c.width);
   ASSERT_EQ(g->height(), c.height);
   TempDir dir;
-  const std::string drawn = save_screen_png(*g, dir.path().string());
+  const std::string drawn = save_screen_png(*g, dir.path().string(), "wheel");
   const std::string golden = std::string(ZENQARO_WHEEL_GOLDEN_DIR) + "/" + c.name + ".png";
   const char* update = std::getenv("ZENQARO_UPDATE_GOLDENS");
   if (update && std::string(update) == "1") {

@@ -155,24 +155,10 @@ std::vector<int> pc_bytes_for_window_key(SDL_Keycode key, Uint16 mods) {
   }
 }
 
-// The bytes of text typed in the window (UTF-8): ASCII as it is, the upper half in code page
-// 437, anything else dropped.
+// The bytes of text typed in the window (UTF-8), under the rule of every front end: a
+// character of the PC's set is its byte, any other character "?".
 void append_text_bytes(const char* text, std::deque<int>& keys) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text);
-  while (*s) {
-    char32_t ch = *s;
-    int extra = 0;
-    if (ch >= 0xF0) { ch &= 0x07; extra = 3; }
-    else if (ch >= 0xE0) { ch &= 0x0F; extra = 2; }
-    else if (ch >= 0xC0) { ch &= 0x1F; extra = 1; }
-    ++s;
-    for (int k = 0; k < extra && (*s & 0xC0) == 0x80; ++k, ++s) ch = (ch << 6) | (*s & 0x3F);
-    if (ch >= 32 && ch < 127) {
-      keys.push_back(static_cast<int>(ch));
-    } else if (ch >= 128) {
-      if (auto byte = cp437_byte(ch)) keys.push_back(*byte);
-    }
-  }
+  for (const char byte : cp437_of_typed_text(text)) keys.push_back(static_cast<unsigned char>(byte));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // no blur). A window made larger keeps the 4:3 picture at a whole multiple, centred on black.
 //
 // Keys pressed in the window become the PC's key bytes, as the terminal's do: characters as
-// their byte (code page 437 for the upper half), Enter 13, Backspace 8, Esc 27, Tab 9, Ctrl with
+// their byte (code page 437 for the upper half, "?" for one the PC's set lacks), Enter 13, Backspace 8, Esc 27, Tab 9, Ctrl with
 // a letter its control byte, F1-F10 as 0 and ';' to 'D' (shifted: 'T' to ']'), F11 and F12 as
 // 0 and 133, 134, the arrows, Home, End, PgUp, PgDn, Ins and Del as 0 and their scan codes.
 // Ctrl-C is CTRL-BREAK. Closing the window counts as a key (Enter). The PrtSc key (with Shift

@@ -18,9 +18,9 @@ bool GraphicsFileShow::refresh() {
   saved_ = true;
   saved_revision_ = screen_->revision();
   try {
-    status_ = "Chartwheel saved as " + save_screen_png(*screen_, folder_);
+    status_ = naming_.title + " saved as " + save_screen_png(*screen_, folder_, naming_.file_stem);
   } catch (const IoError& e) {
-    status_ = std::string("Chartwheel not saved (") + e.what() + ")";
+    status_ = naming_.title + " not saved (" + e.what() + ")";
   }
   return true;
 }

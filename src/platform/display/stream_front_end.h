@@ -15,9 +15,9 @@
 //
 // While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
 // in the screens folder when it is new or has changed (GraphicsFileShow), and writes in place
-// of the text screen the same "+---+" line and then one line telling where the file is:
+// of the text screen the same "+---+" line and then one line telling where the file is or why
+// it could not be saved, under the screens' naming (screen_naming.h); the chartwheel's say
 //   Chartwheel saved as ./wheel-0001.png - press a key
-// or why it could not be saved:
 //   Chartwheel not saved (cannot create /x/wheel-0001.png: Permission denied) - press a key
 // When the text screen comes back it is written again at the next wait.
 #pragma once
@@ -34,9 +34,10 @@ namespace zenqaro {
 class StreamFrontEnd : public FrontEnd {
  public:
   // `screens` may be null: then nothing is written. Graphics screens are saved in
-  // `screens_folder`.
-  StreamFrontEnd(std::istream& keys, std::ostream* screens, std::string screens_folder = ".")
-      : keys_(keys), screens_(screens), graphics_files_(std::move(screens_folder)) {}
+  // `screens_folder` and named as `naming` says.
+  StreamFrontEnd(std::istream& keys, std::ostream* screens, std::string screens_folder = ".",
+                 ScreenNaming naming = {})
+      : keys_(keys), screens_(screens), graphics_files_(std::move(screens_folder), std::move(naming)) {}
   int wait_byte(const TextScreen& screen) override;
   int next_line_byte(const TextScreen& screen) override;
   std::optional<int> poll_byte(const TextScreen& screen) override;

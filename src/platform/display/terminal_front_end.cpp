@@ -92,8 +92,8 @@ std::string terminal_too_small_message(int columns, int rows) {
 }
 
 struct TerminalFrontEnd::Impl {
-  Impl(std::string screens_folder, LiveDisplaySettings display)
-      : graphics_files(std::move(screens_folder)), live_graphics(display, graphics_files) {}
+  Impl(std::string screens_folder, LiveDisplaySettings display, ScreenNaming naming)
+      : graphics_files(std::move(screens_folder), std::move(naming)), live_graphics(display, graphics_files) {}
   SCREEN* terminal = nullptr;
   GraphicsFileShow graphics_files;
   TerminalGraphicsShow live_graphics;
@@ -335,8 +335,8 @@ struct TerminalFrontEnd::Impl {
   }
 };
 
-TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder, LiveDisplaySettings display)
-    : impl_(std::make_unique<Impl>(std::move(screens_folder), display)) {
+TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder, LiveDisplaySettings display, ScreenNaming naming)
+    : impl_(std::make_unique<Impl>(std::move(screens_folder), display, std::move(naming))) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("the terminal front end needs a terminal on standard input and output");
   choose_locale();

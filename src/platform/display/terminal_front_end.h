@@ -18,10 +18,11 @@
 //   been enlarged.
 // - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
 //   in the screens folder when it is new or has changed, and the terminal shows one line that
-//   tells where it is ("Chartwheel saved as ./wheel-0001.png - press a key") or why it could not
-//   be saved. While a line is typed over the graphics, the line is echoed below the notice (and
-//   the drawing is saved again at the next wait for a key, not at every key typed). The
-//   text screen is drawn again when the graphics screen is left.
+//   tells, under the screens' naming, where it is (the chartwheel's: "Chartwheel saved as
+//   ./wheel-0001.png - press a key") or why it could not be saved. While a line is typed over
+//   the graphics, the line is echoed below the notice (and the drawing is saved again at the
+//   next wait for a key, not at every key typed). The text screen is drawn again when the
+//   graphics screen is left.
 // - With live displays (TerminalGraphicsShow) the graphics screen is shown inline or in a
 //   window in place of that notice; the file and its notice serve when neither can.
 #pragma once
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "platform/display/display_choice.h"
+#include "platform/display/screen_naming.h"
 #include "platform/machine/front_end.h"
 
 namespace zenqaro {
@@ -40,9 +42,11 @@ class TerminalFrontEnd : public FrontEnd {
  public:
   // Takes over the terminal on standard input and output; throws std::runtime_error when the
   // terminal cannot be used (no terminal, or a TERM the system does not know). Graphics
-  // screens are saved in `screens_folder` and shown as `display` chooses.
+  // screens are saved in `screens_folder`, shown as `display` chooses and named as `naming`
+  // says.
   explicit TerminalFrontEnd(std::string screens_folder = ".",
-                            LiveDisplaySettings display = LiveDisplaySettings::file_only());
+                            LiveDisplaySettings display = LiveDisplaySettings::file_only(),
+                            ScreenNaming naming = {});
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;

@@ -150,7 +150,7 @@ void TerminalGraphicsShow::draw_window_notice(const GraphicsScreen& screen, bool
   }
   erase();
   attrset(A_NORMAL);
-  const std::string notice = std::string("Chartwheel shown in a window - ") +
+  const std::string notice = files_.naming().title + " shown in a window - " +
                              (typing ? "type the reply, then RETURN" : "press a key");
   mvaddnstr(0, 0, notice.c_str(), COLS);
   if (!saved.empty()) mvaddnstr(1, 0, saved.c_str(), COLS);

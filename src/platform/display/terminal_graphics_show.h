@@ -7,8 +7,9 @@
 //   tells where the drawing was saved when ZENQARO_SCREENS is set. The picture is sent again
 //   when the drawing changes. When the showing ends, a kitty picture is removed; the caller's
 //   full redraw brings the text screen back over a sixel one.
-// - Window: the terminal says "Chartwheel shown in a window - press a key" (and where it was
-//   saved, when ZENQARO_SCREENS is set); keys come from the window and the terminal alike. The
+// - Window: the terminal says "<title> shown in a window - press a key" (the chartwheel's:
+//   "Chartwheel shown in a window - press a key"), and where it was saved, when ZENQARO_SCREENS
+//   is set; keys come from the window and the terminal alike. The
 //   window is closed when the showing ends. A window that cannot be opened (no SDL2, no
 //   desktop) leaves the file to serve, and the reason is told below the file's notice.
 #pragma once
@@ -35,7 +36,8 @@ constexpr int kWindowKeyWaitMs = 15;
 
 class TerminalGraphicsShow {
  public:
-  // `files` is the caller's file showing, used for saving when ZENQARO_SCREENS is set.
+  // `files` is the caller's file showing: it saves the screen when ZENQARO_SCREENS is set, and
+  // its naming gives the window's notice its title.
   TerminalGraphicsShow(LiveDisplaySettings settings, GraphicsFileShow& files);
   ~TerminalGraphicsShow();
   TerminalGraphicsShow(const TerminalGraphicsShow&) = delete;

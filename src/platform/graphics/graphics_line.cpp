@@ -4,16 +4,6 @@ namespace zenqaro {
 
 namespace {
 
-class GraphicsEcho final : public LineEcho {
- public:
-  explicit GraphicsEcho(GraphicsScreen& screen) : screen_(screen) {}
-  void echo(char ch) override { screen_.write(std::string(1, ch)); }
-  void erase_last() override { screen_.backspace(); }
-
- private:
-  GraphicsScreen& screen_;
-};
-
 // Shows a graphics screen for as long as it lives, then what was shown before.
 class GraphicsShowing {
  public:
@@ -37,7 +27,7 @@ class GraphicsShowing {
 std::string read_line_over_graphics(GraphicsScreen& screen, Keyboard& keys) {
   const GraphicsShowing showing(keys.front_end(), screen);
   screen.write("? ");
-  GraphicsEcho echo(screen);
+  ScreenEcho<GraphicsScreen> echo(screen);
   std::string line = keys.read_typed_line(echo);
   screen.new_line();
   return line;

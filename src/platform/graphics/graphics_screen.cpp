@@ -18,7 +18,9 @@ constexpr int kMonoBytesPerLine = 90;
 constexpr int kLargestRadius = 32767;   // the program's whole numbers are 16-bit
 constexpr long kFarthestPosition = 1000000;  // positions stay far inside int
 
-int held_in_range(long long v) { return static_cast<int>(std::clamp<long long>(v, -kFarthestPosition, kFarthestPosition)); }
+int held_in_range(double v) {
+  return static_cast<int>(std::clamp<double>(v, -kFarthestPosition, kFarthestPosition));
+}
 
 IoError illegal_call(const std::string& what) { return IoError(ErrorCode::kIllegalFunctionCall, "Illegal function call: " + what); }
 
@@ -36,8 +38,8 @@ Geometry geometry_of(GraphicsMode mode) {
 }
 
 // n / d rounded to the nearest whole number, an exact half to the even one (n >= 0, d > 0).
-long long divide_rounding_to_even(long long n, long long d) {
-  const long long q = n / d, twice_rest = 2 * (n % d);
+int divide_rounding_to_even(int n, int d) {
+  const int q = n / d, twice_rest = 2 * (n % d);
   if (twice_rest > d || (twice_rest == d && (q & 1))) return q + 1;
   return q;
 }
@@ -80,7 +82,7 @@ class DrawReader {
     return i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-');
   }
   // A whole number, optionally after "=" (the form a variable's value takes).
-  long number() {
+  int number() {
     skip_blanks();
     if (i_ < s_.size() && s_[i_] == '=') ++i_;
     skip_blanks();
@@ -88,7 +90,7 @@ class DrawReader {
     if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) negative = s_[i_++] == '-';
     skip_blanks();
     if (i_ >= s_.size() || s_[i_] < '0' || s_[i_] > '9') throw illegal_call("a number is missing in the draw string");
-    long value = 0;
+    int value = 0;
     while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') {
       value = value * 10 + (s_[i_++] - '0');
       if (value > 1000000) throw illegal_call("a number out of range in the draw string");
@@ -121,8 +123,7 @@ GraphicsScreen::GraphicsScreen(GraphicsMode mode, std::string font_folder)
   height_ = g.height;
   cell_width_ = g.cell_width;
   cell_height_ = g.cell_height;
-  pixels_.assign(static_cast<size_t>(width_ * height_), 0);
-  text_.assign(kTextRows, std::string(kTextColumns, ' '));
+  pixels_.assign(row_major_index(0, height_, width_), 0);
   clear();
 }
 
@@ -130,7 +131,7 @@ GraphicsScreen::~GraphicsScreen() = default;
 
 void GraphicsScreen::clear() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
-  for (std::string& row : text_) row.assign(kTextColumns, ' ');
+  text_.assign(kTextColumns * kTextRows, ' ');
   x_ = width_ / 2;
   y_ = height_ / 2;
   row_ = column_ = 1;
@@ -140,8 +141,8 @@ void GraphicsScreen::clear() {
 
 void GraphicsScreen::set_pixel(int x, int y, int c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t& p = pixels_[static_cast<size_t>(y * width_ + x)];
-  const auto v = static_cast<uint8_t>(lit(c));
+  uint8_t& p = pixels_[row_major_index(x, y, width_)];
+  const uint8_t v = lit(c);
   if (p != v) {
     p = v;
     ++revision_;
@@ -156,7 +157,7 @@ void GraphicsScreen::plot(int x, int y, int c) {
 
 int GraphicsScreen::point(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<size_t>(y * width_ + x)];
+  return pixels_[row_major_index(x, y, width_)];
 }
 
 void GraphicsScreen::line(int x0, int y0, int x1, int y1, int c) {
@@ -180,44 +181,46 @@ void GraphicsScreen::line(int x0, int y0, int x1, int y1, int c) {
 
 void GraphicsScreen::circle(int cx, int cy, int r, int c) {
   if (r < 0 || r > kLargestRadius) throw illegal_call("a circle of radius " + std::to_string(r));
-  // The vertical radius r * (4/3) * height / width, computed exactly and rounded.
-  const long long a = r;
-  const long long b = divide_rounding_to_even(4LL * r * height_, 3LL * width_);
+  // The vertical radius r * (4/3) * height / width, computed exactly and rounded. Both radii
+  // are below 2^15, so that their squares are whole numbers of int and exact in double.
+  const int a = r;
+  const int b = divide_rounding_to_even(4 * r * height_, 3 * width_);
   x_ = cx;
   y_ = cy;
+  // A centre far off the screen draws no pixel; held in range, its outline's sums stay in int.
+  const int ox = held_in_range(cx), oy = held_in_range(cy);
   if (b == 0) {  // too flat to be more than a line
-    line(static_cast<int>(cx - a), cy, static_cast<int>(cx + a), cy, c);
+    line(ox - a, oy, ox + a, oy, c);
     return;
   }
-  const auto plot4 = [&](long long x, long long y) {
-    set_pixel(static_cast<int>(cx + x), static_cast<int>(cy + y), c);
-    set_pixel(static_cast<int>(cx - x), static_cast<int>(cy + y), c);
-    set_pixel(static_cast<int>(cx + x), static_cast<int>(cy - y), c);
-    set_pixel(static_cast<int>(cx - x), static_cast<int>(cy - y), c);
+  const auto plot4 = [&](int x, int y) {
+    set_pixel(ox + x, oy + y, c);
+    set_pixel(ox - x, oy + y, c);
+    set_pixel(ox + x, oy - y, c);
+    set_pixel(ox - x, oy - y, c);
   };
   // The midpoint ellipse: in the flat part x advances every step, in the steep part y does, so
   // that the outline is a closed chain of touching pixels.
-  const double a2 = static_cast<double>(a * a), b2 = static_cast<double>(b * b);
-  long long x = 0, y = b;
-  double d1 = b2 - a2 * static_cast<double>(b) + 0.25 * a2;
-  while (b2 * static_cast<double>(x) < a2 * static_cast<double>(y)) {
+  const double a2 = a * a, b2 = b * b;
+  int x = 0, y = b;
+  double d1 = b2 - a2 * b + 0.25 * a2;
+  while (b2 * x < a2 * y) {
     plot4(x, y);
     if (d1 < 0) {
-      d1 += b2 * static_cast<double>(2 * x + 3);
+      d1 += b2 * (2 * x + 3);
     } else {
-      d1 += b2 * static_cast<double>(2 * x + 3) + a2 * static_cast<double>(-2 * y + 2);
+      d1 += b2 * (2 * x + 3) + a2 * (-2 * y + 2);
       --y;
     }
     ++x;
   }
-  double d2 = b2 * (static_cast<double>(x) + 0.5) * (static_cast<double>(x) + 0.5) +
-              a2 * static_cast<double>((y - 1) * (y - 1)) - a2 * b2;
+  double d2 = b2 * (x + 0.5) * (x + 0.5) + a2 * ((y - 1) * (y - 1)) - a2 * b2;
   while (y >= 0) {
     plot4(x, y);
     if (d2 > 0) {
-      d2 += a2 * static_cast<double>(-2 * y + 3);
+      d2 += a2 * (-2 * y + 3);
     } else {
-      d2 += b2 * static_cast<double>(2 * x + 2) + a2 * static_cast<double>(-2 * y + 3);
+      d2 += b2 * (2 * x + 2) + a2 * (-2 * y + 3);
       ++x;
     }
     --y;
@@ -244,28 +247,28 @@ void GraphicsScreen::draw(std::string_view commands) {
       case 'H': ux = -1; uy = -1; break;
       case 'M': break;
       case 'A': {
-        const long n = in.number();
+        const int n = in.number();
         if (n < 0 || n > 3) throw illegal_call("A takes 0 to 3 in the draw string");
-        turtle_angle_ = 90.0 * static_cast<double>(n);
+        turtle_angle_ = 90.0 * n;
         continue;
       }
       case 'T': {
         in.expect('A');
-        const long n = in.number();
+        const int n = in.number();
         if (n < -360 || n > 360) throw illegal_call("TA takes -360 to 360 in the draw string");
-        turtle_angle_ = static_cast<double>(n);
+        turtle_angle_ = n;
         continue;
       }
       case 'C': {
-        const long n = in.number();
+        const int n = in.number();
         if (n < 0 || n > 255) throw illegal_call("a colour out of range in the draw string");
-        set_colour(static_cast<int>(n));
+        set_colour(n);
         continue;
       }
       case 'S': {
-        const long n = in.number();
+        const int n = in.number();
         if (n < 1 || n > 255) throw illegal_call("a scale out of range in the draw string");
-        turtle_scale_ = static_cast<int>(n);
+        turtle_scale_ = n;
         continue;
       }
       default: throw illegal_call(std::string("unknown draw command '") + c + "'");
@@ -274,25 +277,25 @@ void GraphicsScreen::draw(std::string_view commands) {
     const double step = turtle_scale_ / 4.0;
     if (c == 'M') {
       const bool relative = in.sign_follows();
-      const long mx = in.number();
+      const int mx = in.number();
       in.expect(',');
-      const long my = in.number();
+      const int my = in.number();
       if (relative) {
-        to_x = held_in_range(x_ + static_cast<long long>(std::nearbyint(static_cast<double>(mx) * step)));
-        to_y = held_in_range(y_ + static_cast<long long>(std::nearbyint(static_cast<double>(my) * step)));
+        to_x = held_in_range(x_ + std::nearbyint(mx * step));
+        to_y = held_in_range(y_ + std::nearbyint(my * step));
       } else {
         to_x = held_in_range(mx);
         to_y = held_in_range(my);
       }
     } else {
-      const double n = in.number_follows() ? static_cast<double>(in.number()) : 1.0;
+      const double n = in.number_follows() ? in.number() : 1.0;
       // Turned counter-clockwise as seen on the screen, whose y axis points down.
       const double radians = turtle_angle_ * 3.14159265358979323846 / 180.0;
       const double cs = std::cos(radians), sn = std::sin(radians);
       const double dx = (ux * cs + uy * sn) * n * step * horizontal_stretch;
       const double dy = (-ux * sn + uy * cs) * n * step;
-      to_x = held_in_range(x_ + static_cast<long long>(std::nearbyint(dx)));
-      to_y = held_in_range(y_ + static_cast<long long>(std::nearbyint(dy)));
+      to_x = held_in_range(x_ + std::nearbyint(dx));
+      to_y = held_in_range(y_ + std::nearbyint(dy));
     }
     if (!blind) line(x_, y_, to_x, to_y, colour_);
     if (!come_back) {
@@ -309,17 +312,19 @@ GraphicsScreen::ImageBlock GraphicsScreen::image_from_record(std::span<const int
   const int planes = colour_set ? 4 : 1;
   if (width < 1 || width > 16 || height < 1 || height > 64)
     throw illegal_call("an image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
-  if (words.size() < static_cast<size_t>(2 + height * planes)) throw illegal_call("an image record cut short");
+  // After the two words of the size, the row words: `planes` of them for each row.
+  const std::span<const int16_t> rows = words.subspan(2);
+  if (rows.size() < row_major_index(0, height, planes)) throw illegal_call("an image record cut short");
   ImageBlock image;
   image.width = width;
   image.height = height;
-  image.pixels.assign(static_cast<size_t>(width * height), 0);
+  image.pixels.assign(row_major_index(0, height, width), 0);
   for (int row = 0; row < height; ++row) {
     for (int plane = 0; plane < planes; ++plane) {
-      const auto word = static_cast<uint16_t>(words[static_cast<size_t>(2 + row * planes + plane)]);
+      const auto word = static_cast<uint16_t>(rows[row_major_index(plane, row, planes)]);
       for (int px = 0; px < width; ++px) {
         const int byte = px < 8 ? (word & 0xFF) : (word >> 8);
-        if ((byte >> (7 - px % 8)) & 1) image.pixels[static_cast<size_t>(row * width + px)] |= static_cast<uint8_t>(1 << plane);
+        if ((byte >> (7 - px % 8)) & 1) image.pixels[row_major_index(px, row, width)] |= 1 << plane;
       }
     }
   }
@@ -372,12 +377,11 @@ void GraphicsScreen::draw_character(unsigned char ch) {
       set_pixel(left + cx, top + cy, f.pixel(glyph, fx, cy) ? colour_ : BLACK);
     }
   }
-  text_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(column_ - 1)] = static_cast<char>(ch);
+  text_[row_major_index(column_ - 1, row_ - 1, kTextColumns)] = ch;
 }
 
 void GraphicsScreen::write(std::string_view cp437) {
-  for (char c : cp437) {
-    const auto b = static_cast<unsigned char>(c);
+  for (const unsigned char b : cp437) {
     if (b == 10 || b == 13) {
       new_line();
       continue;
@@ -402,12 +406,13 @@ void GraphicsScreen::new_line() {
 }
 
 void GraphicsScreen::scroll_text_up() {
-  const auto row_bytes = static_cast<std::ptrdiff_t>(width_) * cell_height_;
-  const auto total = static_cast<std::ptrdiff_t>(pixels_.size());
-  std::copy(pixels_.begin() + std::min(row_bytes, total), pixels_.end(), pixels_.begin());
-  std::fill(pixels_.end() - std::min(row_bytes, total), pixels_.end(), uint8_t{0});
-  text_.erase(text_.begin());
-  text_.emplace_back(kTextColumns, ' ');
+  const std::span<uint8_t> all(pixels_);
+  const size_t row_bytes = std::min(row_major_index(0, cell_height_, width_), all.size());
+  const std::span<uint8_t> below = all.subspan(row_bytes), freed = all.last(row_bytes);
+  std::copy(below.begin(), below.end(), all.begin());
+  std::fill(freed.begin(), freed.end(), uint8_t{0});
+  text_.erase(0, kTextColumns);
+  text_.append(kTextColumns, ' ');
   ++revision_;
 }
 
@@ -427,7 +432,7 @@ void GraphicsScreen::backspace() {
 
 std::string GraphicsScreen::text_row(int row) const {
   if (row < 1 || row > kTextRows) return std::string(kTextColumns, ' ');
-  return text_[static_cast<size_t>(row - 1)];
+  return text_.substr(row_major_index(0, row - 1, kTextColumns), kTextColumns);
 }
 
 uint8_t GraphicsScreen::display_memory(int address) const {
@@ -438,7 +443,7 @@ uint8_t GraphicsScreen::display_memory(int address) const {
   if (y >= height_) return 0;
   uint8_t byte = 0;
   for (int bit = 0; bit < 8; ++bit)
-    if (point(byte_column * 8 + bit, y) != 0) byte |= static_cast<uint8_t>(0x80 >> bit);
+    if (point(byte_column * 8 + bit, y) != 0) byte |= 0x80 >> bit;
   return byte;
 }
 

@@ -5,6 +5,7 @@
 // memory as its printer dump reads it. Pure C++: front ends show it, tests inspect it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,12 @@ namespace zenqaro {
 class PsfFont;
 
 enum class GraphicsMode { kMono720x348, kColour640x350, kTwoColour640x200 };
+
+// The place of cell (x, y) in rows of `width` cells laid out one after another (x, y >= 0):
+// pixels, image blocks, text cells and record words alike.
+constexpr size_t row_major_index(int x, int y, int width) {
+  return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
 
 class GraphicsScreen {
  public:
@@ -84,7 +91,7 @@ class GraphicsScreen {
   struct ImageBlock {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // row-major colour numbers
-    int pixel(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    int pixel(int x, int y) const { return pixels[row_major_index(x, y, width)]; }
   };
   // Decodes a record (a too short record or a width outside 1..16 is the illegal function call).
   static ImageBlock image_from_record(std::span<const int16_t> words, bool colour_set);
@@ -130,7 +137,7 @@ class GraphicsScreen {
 
  private:
   void set_pixel(int x, int y, int c);
-  int lit(int c) const { return is_colour() ? (c & 15) : (c != 0 ? 1 : 0); }
+  uint8_t lit(int c) const { return is_colour() ? (c & 15) : (c != 0 ? 1 : 0); }
   void line(int x0, int y0, int x1, int y1, int c);
   void draw_character(unsigned char ch);
   void scroll_text_up();
@@ -140,7 +147,7 @@ class GraphicsScreen {
   int width_, height_, cell_width_, cell_height_;
   std::string font_folder_;
   std::vector<uint8_t> pixels_;
-  std::vector<std::string> text_;
+  std::string text_;  // the characters of the text cells, row after row
   int colour_ = WHITE;
   int x_ = 0, y_ = 0;
   int row_ = 1, column_ = 1;

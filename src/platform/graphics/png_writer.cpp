@@ -65,7 +65,7 @@ bool encode_indexed(const uint8_t* pixels, int width, int height, const png_colo
   png_write_info(png, info);
   png_set_packing(png);  // one colour number a byte in, packed into bit_depth bits
   for (int y = 0; y < height; ++y)
-    png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(width));
+    png_write_row(png, pixels + row_major_index(0, y, width));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -81,12 +81,12 @@ IoError io_error(int err, const std::string& what) {
   return IoError(error_code_from_errno(err), what + ": " + std::strerror(err));
 }
 
-// Creates the next free wheel-NNNN.png exclusively; returns its descriptor and sets `path`.
-int create_next_free(const std::string& folder, std::string& path) {
+// Creates the next free <stem>-NNNN.png exclusively; returns its descriptor and sets `path`.
+int create_next_free(const std::string& folder, const std::string& stem, std::string& path) {
   for (int n = 1; n <= kLastFileNumber; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "wheel-%04d.png", n);
-    path = join(folder, name);
+    char number[24];
+    std::snprintf(number, sizeof number, "-%04d.png", n);
+    path = join(folder, stem + number);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
     if (errno == EINTR) {
@@ -126,7 +126,7 @@ std::vector<uint8_t> encode_screen_png(const GraphicsScreen& screen) {
 }
 
 std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int width, int height, bool colour) {
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+  if (width <= 0 || height <= 0 || pixels.size() < row_major_index(0, height, width))
     throw IoError(ErrorCode::kDeviceIoError, "cannot encode the screen image: its pixels do not fill it");
   std::array<png_color, 16> palette{};
   int colours = 16, bit_depth = 4;
@@ -141,7 +141,8 @@ std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int wid
     colours = 2;
     bit_depth = 1;
     // A one-bit image takes only 0 and 1.
-    lit.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(width) * height);
+    const std::span<const uint8_t> image = pixels.first(row_major_index(0, height, width));
+    lit.assign(image.begin(), image.end());
     for (uint8_t& p : lit) p = p != 0 ? 1 : 0;
     rows = lit.data();
   }
@@ -157,10 +158,10 @@ std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int wid
   return out;
 }
 
-std::string save_screen_png(const GraphicsScreen& screen, const std::string& folder) {
+std::string save_screen_png(const GraphicsScreen& screen, const std::string& folder, const std::string& stem) {
   const std::vector<uint8_t> bytes = encode_screen_png(screen);
   std::string path;
-  const int fd = create_next_free(folder, path);
+  const int fd = create_next_free(folder, stem, path);
   try {
     write_all(fd, bytes, path);
   } catch (...) {

@@ -25,10 +25,10 @@ std::vector<uint8_t> encode_screen_png(const GraphicsScreen& screen);
 // every other number white.
 std::vector<uint8_t> encode_indexed_png(std::span<const uint8_t> pixels, int width, int height, bool colour);
 
-// Writes the screen to the first free name wheel-0001.png, wheel-0002.png, ... in the folder,
+// Writes the screen to the first free name <stem>-0001.png, <stem>-0002.png, ... in the folder,
 // created exclusively so that no existing file is touched, and returns its path (folder, "/",
 // name). A failure throws IoError with the code nearest to the system's reason; a file left
 // half-written by a failing disk is removed.
-std::string save_screen_png(const GraphicsScreen& screen, const std::string& folder);
+std::string save_screen_png(const GraphicsScreen& screen, const std::string& folder, const std::string& stem);
 
 }  // namespace zenqaro

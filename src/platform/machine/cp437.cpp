@@ -59,12 +59,11 @@ unsigned char cp437_typed_byte(char32_t ch) {
   return '?';
 }
 
-TypedCharacter cp437_from_utf8(std::string_view bytes) {
-  if (bytes.empty()) return {'?', 0};
+std::optional<Utf8Character> decode_utf8(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
   const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char lead = at(0);
-  const TypedCharacter itself{lead, 1};
-  if (lead < 0x80) return itself;
+  if (lead < 0x80) return Utf8Character{lead, 1};
   size_t length = 0;
   char32_t ch = 0;
   unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
@@ -82,15 +81,31 @@ TypedCharacter cp437_from_utf8(std::string_view bytes) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
   } else {
-    return itself;
+    return std::nullopt;
   }
-  if (bytes.size() < length) return itself;
+  if (bytes.size() < length) return std::nullopt;
   for (size_t i = 1; i < length; ++i) {
     const unsigned char b = at(i);
-    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return itself;
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return std::nullopt;
     ch = (ch << 6) | (b & 0x3F);
   }
-  return {cp437_typed_byte(ch), length};
+  return Utf8Character{ch, length};
+}
+
+TypedCharacter cp437_from_utf8(std::string_view bytes) {
+  if (bytes.empty()) return {'?', 0};
+  if (const auto decoded = decode_utf8(bytes)) return {cp437_typed_byte(decoded->ch), decoded->length};
+  return {static_cast<unsigned char>(bytes[0]), 1};
+}
+
+std::string cp437_of_typed_text(std::string_view text) {
+  std::string bytes;
+  while (!text.empty()) {
+    const TypedCharacter typed = cp437_from_utf8(text);
+    bytes += static_cast<char>(typed.byte);
+    text.remove_prefix(typed.length);
+  }
+  return bytes;
 }
 
 std::string utf8_of_cp437(std::string_view bytes) {

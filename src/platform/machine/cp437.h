@@ -23,6 +23,15 @@ std::string utf8_of_cp437(std::string_view bytes);
 // PC's set is its byte, any other character is "?".
 unsigned char cp437_typed_byte(char32_t ch);
 
+// One Unicode character from the front of UTF-8 bytes, and the number of bytes it took.
+struct Utf8Character {
+  char32_t ch;
+  size_t length;
+};
+// Nothing when the bytes do not begin with a well-formed UTF-8 character: no bytes, a lone
+// continuation byte, an overlong form, a surrogate, a code beyond U+10FFFF, a cut sequence.
+std::optional<Utf8Character> decode_utf8(std::string_view bytes);
+
 // One typed character from the front of UTF-8 input: its PC byte (cp437_typed_byte) and the
 // number of bytes it took. A byte that does not begin a well-formed UTF-8 character (a lone
 // continuation byte, an overlong form, a cut sequence) is taken as a PC byte itself, alone.
@@ -31,5 +40,7 @@ struct TypedCharacter {
   size_t length;
 };
 TypedCharacter cp437_from_utf8(std::string_view bytes);
+// The PC bytes of typed UTF-8 text, one for each character as cp437_from_utf8 takes it.
+std::string cp437_of_typed_text(std::string_view text);
 
 }  // namespace zenqaro

@@ -55,20 +55,6 @@ std::optional<std::string> Keyboard::poll_key() {
   return key;
 }
 
-namespace {
-
-class TextScreenEcho final : public LineEcho {
- public:
-  explicit TextScreenEcho(TextScreen& screen) : screen_(screen) {}
-  void echo(char ch) override { screen_.write(std::string(1, ch)); }
-  void erase_last() override { screen_.backspace(); }
-
- private:
-  TextScreen& screen_;
-};
-
-}  // namespace
-
 std::string Keyboard::read_typed_line(LineEcho& echo) {
   std::string line;
   bool first = true;
@@ -102,7 +88,7 @@ std::string Keyboard::read_typed_line(LineEcho& echo) {
 
 std::string Keyboard::read_line() {
   screen_.write("? ");
-  TextScreenEcho echo(screen_);
+  ScreenEcho<TextScreen> echo(screen_);
   std::string line = read_typed_line(echo);
   screen_.new_line();
   return line;

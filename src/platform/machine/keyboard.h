@@ -22,6 +22,18 @@ class LineEcho {
   ~LineEcho() = default;
 };
 
+// The echo on any screen that writes text at its cursor and takes back its last character.
+template <class Screen>
+class ScreenEcho final : public LineEcho {
+ public:
+  explicit ScreenEcho(Screen& screen) : screen_(screen) {}
+  void echo(char ch) override { screen_.write(std::string(1, ch)); }
+  void erase_last() override { screen_.backspace(); }
+
+ private:
+  Screen& screen_;
+};
+
 class Keyboard {
  public:
   Keyboard(TextScreen& screen, FrontEnd& front_end) : screen_(screen), front_(front_end) {}

@@ -2,11 +2,26 @@
 #include "platform/machine/settings.h"
 
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/machine/ascii_case.h"
 #include "platform/machine/clock.h"
 
 namespace zenqaro {
+
+namespace {
+
+// The setting's value in lower case when it is one of the names, else nothing.
+std::optional<std::string> one_of(const std::string& value,
+                                  std::initializer_list<std::string_view> names) {
+  const std::string v = lower_case(value);
+  for (std::string_view name : names)
+    if (v == name) return v;
+  return std::nullopt;
+}
+
+}  // namespace
 
 PlatformSettings PlatformSettings::from_lookup(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
@@ -17,9 +32,8 @@ PlatformSettings PlatformSettings::from_lookup(
     return v;
   };
   if (auto adapter = value("ZENQARO_ADAPTER")) {
-    const std::string a = lower_case(*adapter);
-    if (a == "ega" || a == "hercules" || a == "cga" || a == "none")
-      s.adapter = a;
+    if (auto a = one_of(*adapter, {"ega", "hercules", "cga", "none"}))
+      s.adapter = *a;
     else
       s.warnings.push_back("ZENQARO_ADAPTER=" + *adapter +
                            " is not one of ega, hercules, cga, none; using ega");
@@ -31,9 +45,8 @@ PlatformSettings PlatformSettings::from_lookup(
   }
   if (auto fonts = value("ZENQARO_FONTS")) s.fonts = *fonts;
   if (auto display = value("ZENQARO_DISPLAY")) {
-    const std::string d = lower_case(*display);
-    if (d == "kitty" || d == "sixel" || d == "window" || d == "file")
-      s.display = d;
+    if (auto d = one_of(*display, {"kitty", "sixel", "window", "file"}))
+      s.display = *d;
     else
       s.warnings.push_back("ZENQARO_DISPLAY=" + *display +
                            " is not one of kitty, sixel, window, file; choosing by the terminal and the desktop");

@@ -1,4 +1,5 @@
-// The console font the characters come from, and the files the pages are written to.
+// The files the pages are written to: PNG pages, the PDF book, their names, and never an
+// existing file replaced.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "prnview/bitmap_font.h"
 #include "prnview/output_names.h"
 #include "prnview/page_output.h"
 
@@ -16,114 +16,6 @@ namespace zenqaro::prnview {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-// A PSF2 font of `count` 8x2 glyphs, glyph g's first row g, second row 0, with a Unicode table
-// naming one character per glyph.
-Bytes psf2_font(const std::vector<char32_t>& codes) {
-  Bytes font = {0x72, 0xb5, 0x4a, 0x86};
-  const auto le32 = [&font](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) font.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  le32(0);
-  le32(32);
-  le32(1);
-  le32(static_cast<std::uint32_t>(codes.size()));
-  le32(2);
-  le32(2);
-  le32(8);
-  for (std::size_t g = 0; g < codes.size(); ++g) {
-    font.push_back(static_cast<std::uint8_t>(g));
-    font.push_back(0);
-  }
-  for (char32_t code : codes) {
-    if (code < 0x80) {
-      font.push_back(static_cast<std::uint8_t>(code));
-    } else {  // three-byte UTF-8 is enough for these tests
-      font.push_back(static_cast<std::uint8_t>(0xE0 | code >> 12));
-      font.push_back(static_cast<std::uint8_t>(0x80 | (code >> 6 & 0x3F)));
-      font.push_back(static_cast<std::uint8_t>(0x80 | (code & 0x3F)));
-    }
-    font.push_back(0xFF);
-  }
-  return font;
-}
-
-// The glyph number (first row) that a code page 437 byte gets.
-int glyph_number(const BitmapFont& font, unsigned char byte) {
-  int value = 0;
-  for (int col = 0; col < 8; ++col) value = value << 1 | (font.dot(byte, col, 0) ? 1 : 0);
-  return value;
-}
-
-TEST(ConsoleFont, CodePageBytesFindTheirCharactersThroughTheUnicodeTable) {
-  const Bytes bytes = psf2_font({U'?', U'A', U'\u2500', U'\u00B0'});
-  const BitmapFont font = BitmapFont::from_psf(bytes, "test");
-  EXPECT_EQ(glyph_number(font, 'A'), 1);
-  EXPECT_EQ(glyph_number(font, 0xC4), 2) << "the box line";
-  EXPECT_EQ(glyph_number(font, 0xF8), 3) << "the degree sign";
-  EXPECT_EQ(glyph_number(font, 'Z'), 0) << "a character the font lacks shows as '?'";
-}
-
-TEST(ConsoleFont, Psf1WithoutTableIsInThePcsOwnOrder) {
-  Bytes bytes = {0x36, 0x04, 0x00, 0x01};  // 256 glyphs of 1 row
-  for (int g = 0; g < 256; ++g) bytes.push_back(static_cast<std::uint8_t>(g));
-  const BitmapFont font = BitmapFont::from_psf(bytes, "test");
-  EXPECT_EQ(glyph_number(font, 'A'), 'A');
-  EXPECT_EQ(glyph_number(font, 0xDB), 0xDB);
-}
-
-TEST(ConsoleFont, DamagedFontsAreRefusedWithTheirName) {
-  Bytes cut = psf2_font({U'A', U'B'});
-  cut.resize(34);
-  for (const Bytes& bytes : {Bytes{1, 2, 3, 4, 5}, cut, Bytes{}}) {
-    try {
-      BitmapFont::from_psf(bytes, "broken.psf");
-      ADD_FAILURE() << "accepted a damaged font";
-    } catch (const FontError& error) {
-      EXPECT_NE(std::string(error.what()).find("broken.psf"), std::string::npos) << error.what();
-    }
-  }
-}
-
-TEST(ConsoleFont, MissingFileIsReportedClearly) {
-  try {
-    BitmapFont::load("/nonexistent/font.psf.gz");
-    FAIL() << "loaded a missing font";
-  } catch (const FontError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "cannot open the font /nonexistent/font.psf.gz: No such file or directory");
-  }
-}
-
-TEST(ConsoleFont, InstalledConsoleFontHasTheReportsCharacters) {
-  BitmapFont font = BitmapFont::blank();
-  try {
-    font = BitmapFont::load(kDefaultFontPath);
-  } catch (const FontError& error) {
-    GTEST_SKIP() << error.what();
-  }
-  EXPECT_EQ(font.width(), 8);
-  EXPECT_EQ(font.height(), 16);
-  const auto dots = [&font](unsigned char byte) {
-    int n = 0;
-    for (int row = 0; row < font.height(); ++row)
-      for (int col = 0; col < font.width(); ++col) n += font.dot(byte, col, row) ? 1 : 0;
-    return n;
-  };
-  EXPECT_GT(dots('A'), 10);
-  EXPECT_EQ(dots(' '), 0);
-  const auto same_shape = [&font](unsigned char a, unsigned char b) {
-    for (int row = 0; row < font.height(); ++row)
-      for (int col = 0; col < font.width(); ++col)
-        if (font.dot(a, col, row) != font.dot(b, col, row)) return false;
-    return true;
-  };
-  EXPECT_FALSE(same_shape('*', '?'));
-  // The code page's box line and degree sign have shapes of their own, not the fallback.
-  EXPECT_FALSE(same_shape(0xC4, '?'));
-  EXPECT_FALSE(same_shape(0xF8, '?'));
-}
 
 class OutputFiles : public ::testing::Test {
  protected:
