@@ -10,6 +10,7 @@
 #include "report/perfection.h"
 #include "report/perfection_judgement.h"
 #include "report/perfection_search.h"
+#include "report_harness.h"
 
 namespace zenqaro {
 namespace {
@@ -169,6 +170,62 @@ TEST(Section, WordsEachOutcome) {
   };
   for (const Case& c : cases) EXPECT_EQ(judgement_text(chart, c.j, c.date), c.text);
   EXPECT_EQ(date_text({5, 9, 1990}), "05 SEP 1990");
+}
+
+// The constructed motion with a fixed calendar: the chart's day is 2 SEP 1990.
+class ConstructedFuture : public ChartFuture {
+ public:
+  explicit ConstructedFuture(const std::map<int, Path>& moving) : motion_(moving) {}
+  double longitude(int planet, double t) override { return motion_.longitude(planet, t); }
+  CivilDate date_after(double days) override { return {2 + static_cast<int>(days), 9, 1990}; }
+
+ private:
+  ConstructedMotion motion_;
+};
+
+// Cusp of house n at 15 degrees of the n-th sign: the 1st in Aries (Mars), the 9th in
+// Sagittarius and the 12th in Pisces (Jupiter).
+void signs_in_order(ChartState& chart) {
+  for (int n = 1; n <= 12; ++n) chart.house_cusp[slot_of_house(n)] = 30 * (n - 1) + 15;
+}
+
+TEST(Section, FitsTheScreenInItsColoursAndPausesOnce) {
+  testing::ReportRig rig("kk");
+  rig.chart.options = chart_with_default_orbs().options;
+  signs_in_order(rig.chart);
+  rig.route_to("S");
+  Report report = rig.report();
+  ConstructedFuture future({{MARS, {2, 0.5}}, {JUPITER, {125}}});
+  write_perfection(report, future);
+  ASSERT_EQ(rig.waits(), 1);
+  const TextScreen& screen = rig.front_end.screens_at_wait[0];
+  EXPECT_EQ(testing::row(screen, 1), "PERFECTION - querent MARS (ruler of the 1st) and the MOON");
+  EXPECT_EQ(screen.cell(1, 1).colour, WHITE);
+  for (int r = 1; r <= 24; ++r) EXPECT_LT(testing::row(screen, r).size(), 80u) << r;
+  // The 9th house's line (rows 3 and 4 hold the 2nd house).
+  const std::string ninth = testing::row(screen, 17);
+  EXPECT_EQ(ninth, " 9TH HOUSE JUPITER   MARS      TRINE in 6.0 days");
+  EXPECT_EQ(screen.cell(17, 2).colour, LIGHT_CYAN);
+  EXPECT_EQ(screen.cell(17, 32).colour, LIGHT_GREEN);
+  // The 12th house's second line: the constructed Moon and Jupiter stand still.
+  EXPECT_EQ(testing::row(screen, 24).substr(21), "MOON      no perfection: neither leaves its sign");
+}
+
+TEST(Section, OnPaperGivesTheDatesAndEndsWithThePageEject) {
+  testing::ReportRig rig("");
+  rig.chart.options = chart_with_default_orbs().options;
+  rig.chart.options[17] = 12;
+  signs_in_order(rig.chart);
+  rig.route_to("D");
+  Report report = rig.report();
+  ConstructedFuture future({{MARS, {2, 0.5}}, {JUPITER, {125}}});
+  write_perfection(report, future);
+  EXPECT_EQ(rig.waits(), 0);
+  const std::vector<std::string> lines = rig.lines();
+  ASSERT_EQ(lines.size(), 2u + 22 + 1);
+  EXPECT_EQ(lines[16], " 9TH HOUSE JUPITER   MARS      TRINE in 6.0 days (08 SEP 1990)");
+  EXPECT_EQ(lines.back(), "\f");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 96u) << "the elite line";
 }
 
 }  // namespace
