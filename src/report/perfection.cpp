@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "report/aspects.h"
 
 namespace zenqaro {
 

@@ -61,6 +61,7 @@ struct PerfectionSearch {
   bool applying_to(int a, int b, double angle) const;
   bool separating_from(int a, int b, double angle) const;
 
+  // Slot 0..20 of a pair of two different planets; the search fills the slots below.
   static size_t pair_index(int a, int b);
   std::array<double, 21> separation_{};
   std::array<double, 21> separation_rate_{};
