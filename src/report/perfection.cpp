@@ -80,8 +80,10 @@ void write_perfection(Report& report, ChartFuture& future) {
 
   if (out.is_console()) report.screen.clear_screen();
   report.colour(WHITE);
+  // The significators: the ruler of the 1st and the Moon, which may be one planet.
   out.write_line("PERFECTION - querent " + name_of(chart, table.querent) +
-                 " (ruler of the 1st) and the MOON");
+                 (table.querent == MOON ? " (ruler of the 1st and co-significator)"
+                                        : " (ruler of the 1st) and the MOON"));
   out.write("House");
   out.tab(kRulerColumn);
   out.write("Ruler");

@@ -211,6 +211,17 @@ TEST(Section, FitsTheScreenInItsColoursAndPausesOnce) {
   EXPECT_EQ(testing::row(screen, 24).substr(21), "MOON      no perfection: neither leaves its sign");
 }
 
+TEST(Section, NamesTheMoonOnceWhenItRulesThe1st) {
+  testing::ReportRig rig("");
+  signs_in_order(rig.chart);
+  rig.chart.house_cusp[slot_of_house(1)] = 100;  // Cancer rising
+  rig.route_to("D");
+  Report report = rig.report();
+  ConstructedFuture future({});
+  write_perfection(report, future);
+  EXPECT_EQ(rig.lines().at(0), "PERFECTION - querent MOON (ruler of the 1st and co-significator)");
+}
+
 TEST(Section, OnPaperGivesTheDatesAndEndsWithThePageEject) {
   testing::ReportRig rig("");
   rig.chart.options = chart_with_default_orbs().options;
