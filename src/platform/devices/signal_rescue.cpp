@@ -26,8 +26,9 @@ struct SignalRescue {
 };
 SignalRescue rescue;
 
-// Every signal whose default action ends the program.
-constexpr std::array<int, 20> kEndingSignals = {
+// Every signal with a name whose default action ends the program; the real-time signals
+// (SIGRTMIN to SIGRTMAX, whose numbers the C library fixes at run time) end it too.
+constexpr std::array<int, 20> kNamedEndingSignals = {
     SIGTERM, SIGHUP, SIGINT, SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
     SIGIO,   SIGPWR, SIGSYS, SIGSTKFLT, SIGTRAP, SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL};
 
@@ -57,6 +58,18 @@ extern "C" void rescue_and_reraise(int sig) {
 
 extern "C" void rescue_at_exit() { rescue_terminal_now(); }
 
+// The signal gives the terminal back before it ends the program, unless it was ignored when
+// the program started (nohup): then it stays ignored.
+void rescue_on(int sig) {
+  struct sigaction previous {};
+  if (::sigaction(sig, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = rescue_and_reraise;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  ::sigaction(sig, &action, nullptr);
+}
+
 }  // namespace
 
 void rescue_terminal_now() {
@@ -70,16 +83,8 @@ void install_signal_rescue() {
   if (rescue.installed) return;
   rescue.installed = true;
   std::atexit(rescue_at_exit);
-  for (int sig : kEndingSignals) {
-    struct sigaction previous {};
-    ::sigaction(sig, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = rescue_and_reraise;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(sig, &action, nullptr);
-  }
+  for (int sig : kNamedEndingSignals) rescue_on(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) rescue_on(sig);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
