@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,10 @@ struct SignalRescue {
   std::array<char, 512> reset{};
   size_t reset_length = 0;
   volatile sig_atomic_t terminal_armed = 0;
+  std::array<char, 64> size_request{};
+  size_t size_request_length = 0;
+  int asked_rows = 0, asked_columns = 0;
+  volatile sig_atomic_t size_armed = 0;
   std::array<char, PATH_MAX + 1> file{};
   volatile sig_atomic_t file_armed = 0;
   bool installed = false;
@@ -51,12 +56,16 @@ void remove_file_now() {
 extern "C" void rescue_and_reraise(int sig) {
   remove_file_now();
   rescue_terminal_now();
+  give_back_terminal_size();
   // Installed with SA_RESETHAND: the signal's own action now ends the program once the handler
   // returns (a crash signal repeats when the faulting instruction runs again).
   ::raise(sig);
 }
 
-extern "C" void rescue_at_exit() { rescue_terminal_now(); }
+extern "C" void rescue_at_exit() {
+  rescue_terminal_now();
+  give_back_terminal_size();
+}
 
 // The signal gives the terminal back before it ends the program, unless it was ignored when
 // the program started (nohup): then it stays ignored.
@@ -101,6 +110,26 @@ void arm_terminal_rescue(const termios& original, std::string_view reset_bytes) 
 }
 
 void disarm_terminal_rescue() { rescue.terminal_armed = 0; }
+
+void arm_size_rescue(int rows, int columns, std::string_view bytes) {
+  rescue.size_armed = 0;
+  rescue.asked_rows = rows;
+  rescue.asked_columns = columns;
+  rescue.size_request_length = std::min(bytes.size(), rescue.size_request.size());
+  std::memcpy(rescue.size_request.data(), bytes.data(), rescue.size_request_length);
+  rescue.size_armed = 1;
+}
+
+// Only async-signal-safe calls (ioctl is a plain system call).
+void give_back_terminal_size() {
+  if (!rescue.size_armed) return;
+  rescue.size_armed = 0;
+  winsize now{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0 || now.ws_row != rescue.asked_rows ||
+      now.ws_col != rescue.asked_columns)
+    return;
+  write_all(STDOUT_FILENO, rescue.size_request.data(), rescue.size_request_length);
+}
 
 void remove_file_on_signal(const std::string& path) {
   rescue.file_armed = 0;
