@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libncurses-dev libpng-dev zlib1g-dev libcairo2-dev libsdl2-dev console-setup-linux
   libgtest-dev libgmock-dev libbenchmark-dev libswe-dev
-  clang libclang-rt-14-dev ncurses-base
+  clang libclang-rt-14-dev ncurses-base tmux
 )
 
 missing=()
