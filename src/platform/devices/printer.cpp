@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "platform/devices/child_process.h"
+#include "platform/devices/cups_printer.h"
 #include "platform/machine/errors.h"
 
 extern char** environ;
@@ -227,6 +228,9 @@ std::unique_ptr<PrinterSink> open_printer_path(const std::string& path) {
 
 std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings) {
   const std::string& target = settings.printer;
+  if (is_cups_printer_setting(target)) {
+    return open_printer_pipe(cups_print_command(target, prnview_beside(running_program_folder())));
+  }
   if (!target.empty() && target[0] == '|') {
     const std::string command = target.substr(1);
     if (command.find_first_not_of(' ') == std::string::npos)
