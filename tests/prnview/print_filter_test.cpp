@@ -3,6 +3,7 @@
 // and the stream read from a pipe as it is from a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,7 @@ std::string read_all(int fd) {
 // input written into its standard input in pieces of 1000 bytes.
 FilterRun run_prnview(const std::string& folder, std::vector<std::string> args, const std::string& input,
                       const std::string& paper = "letter") {
+  ::signal(SIGPIPE, SIG_IGN);  // prnview may end before it has read its input
   int in[2], out[2], err[2];
   EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
   EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
