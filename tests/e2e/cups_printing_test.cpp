@@ -221,18 +221,22 @@ class PrivateCups {
 struct Sheet {
   int width = 0;
   int height = 0;
-  std::vector<bool> ink;
+  std::vector<unsigned char> ink;  // 1 for ink, 0 for paper
 };
+
+void threshold(std::vector<unsigned char>& grey) {
+  std::transform(grey.begin(), grey.end(), grey.begin(), [](unsigned char p) { return p < 128 ? 1 : 0; });
+}
 
 std::optional<Sheet> read_png(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
   image.format = PNG_FORMAT_GRAY;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return std::nullopt;
   Sheet sheet{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  for (png_byte p : pixels) sheet.ink.push_back(p < 128);
+  sheet.ink.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, sheet.ink.data(), 0, nullptr)) return std::nullopt;
+  threshold(sheet.ink);
   return sheet;
 }
 
@@ -245,9 +249,9 @@ std::optional<Sheet> read_pgm(const std::string& path) {
   const std::size_t start = static_cast<std::size_t>(header) + 1;
   if (bytes.size() < start + static_cast<std::size_t>(width) * height) return std::nullopt;
   Sheet sheet{width, height, {}};
-  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-    sheet.ink.push_back(static_cast<unsigned char>(bytes[start + i]) < 128);
-  }
+  sheet.ink.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(start + static_cast<std::size_t>(width) * height));
+  threshold(sheet.ink);
   return sheet;
 }
 
@@ -364,7 +368,7 @@ TEST_F(CupsPrinting, TheReportTheWheelAndGrdumpsDumpArriveAsPrnviewsPages) {
       ASSERT_EQ(arrived->width, expected->width);
       ASSERT_EQ(arrived->height, expected->height);
       EXPECT_TRUE(arrived->ink == expected->ink) << "page " << p + 1 << " differs";
-      EXPECT_NE(std::count(expected->ink.begin(), expected->ink.end(), true), 0);
+      EXPECT_NE(std::count(expected->ink.begin(), expected->ink.end(), 1), 0);
     }
   }
 }

@@ -304,7 +304,7 @@ std::unique_ptr<PrinterSink> open_printer_waiting(const PlatformSettings& settin
                                                   PrinterWaits waits) {
   const std::string& target = settings.printer;
   if (is_cups_printer_setting(target)) {
-    return open_printer_pipe(cups_print_command(target, prnview_beside(running_program_folder())));
+    return open_printer_pipe(cups_print_command(target, prnview_beside(running_program_folder())), waits);
   }
   if (!target.empty() && target[0] == '|') {
     const std::string command = target.substr(1);
