@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libswe-dev
   libgeonames-dev libhowardhinnant-date-dev tzdata
   clang libclang-rt-14-dev ncurses-base tmux
+  libpaper-dev libpaper1
+  cups cups-client poppler-utils
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -47,11 +48,12 @@ cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned 
   return CAIRO_STATUS_SUCCESS;
 }
 
-// A one-bit cairo image of the page: bit set where `set_on_ink` says (ink for a mask, paper
-// for a picture). Cairo packs one-bit pixels into 32-bit words in the machine's byte order: the
-// first pixel in the word's low bit on a little-endian machine, in its high bit on a big-endian.
-SurfacePtr one_bit_image(const PageBitmap& page, bool set_on_ink) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A1, page.width(), page.height()),
+// A one-bit cairo image of the sheet with the page centred on it: bit set where `set_on_ink`
+// says (ink for a mask, paper for a picture). Cairo packs one-bit pixels into 32-bit words in
+// the machine's byte order: the first pixel in the word's low bit on a little-endian machine, in
+// its high bit on a big-endian.
+SurfacePtr one_bit_image(const PageBitmap& page, const Paper& paper, bool set_on_ink) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A1, paper.width, paper.height),
                      cairo_surface_destroy);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     throw OutputError("not enough memory for a page image");
@@ -59,19 +61,18 @@ SurfacePtr one_bit_image(const PageBitmap& page, bool set_on_ink) {
   cairo_surface_flush(surface.get());
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
-  for (int y = 0; y < page.height(); ++y) {
+  const int left = paper.page_left();
+  const int top = paper.page_top();
+  const int first_x = std::max(0, left);
+  const int last_x = std::min(paper.width, left + page.width());
+  for (int y = 0; y < paper.height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    const bool blank = !page.row_has_ink(y);
     std::memset(row, set_on_ink ? 0x00 : 0xFF, static_cast<std::size_t>(stride));
-    if (blank) continue;
-    for (int x = 0; x < page.width(); ++x) {
+    if (!page.row_has_ink(y - top)) continue;
+    for (int x = first_x; x < last_x; ++x) {
+      if (!page.ink(x - left, y - top)) continue;  // the row was filled with paper
       const int shift = std::endian::native == std::endian::little ? x % 32 : 31 - x % 32;
-      const std::uint32_t bit = std::uint32_t{1} << shift;
-      if (page.ink(x, y) == set_on_ink) {
-        row[x / 32] |= bit;
-      } else {
-        row[x / 32] &= ~bit;
-      }
+      row[x / 32] ^= std::uint32_t{1} << shift;
     }
   }
   cairo_surface_mark_dirty(surface.get());
@@ -80,8 +81,8 @@ SurfacePtr one_bit_image(const PageBitmap& page, bool set_on_ink) {
 
 }  // namespace
 
-void write_page_png(const PageBitmap& page, const std::string& path) {
-  SurfacePtr image = one_bit_image(page, false);
+void write_page_png(const PageBitmap& page, const Paper& paper, const std::string& path) {
+  SurfacePtr image = one_bit_image(page, paper, false);
   FileWriter writer{create_new_file(path)};
   const cairo_status_t status = cairo_surface_write_to_png_stream(image.get(), write_to_file, &writer);
   const bool closed = std::fclose(writer.file) == 0;
@@ -106,20 +107,37 @@ struct PdfBookWriter {
 
 namespace {
 constexpr double kPointsPerInch = 72.0;
-constexpr double kSheetWidthPoints = PaperGeometry::kWidth * kPointsPerInch / PaperGeometry::kDotsPerInch;
-constexpr double kSheetHeightPoints = PaperGeometry::kHeight * kPointsPerInch / PaperGeometry::kDotsPerInch;
+constexpr double kPointsPerPixel = kPointsPerInch / PaperGeometry::kDotsPerInch;
+
+// Standard output for the PDF, in a stream of its own (closing it leaves descriptor 1 open).
+std::FILE* open_standard_output() {
+  const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!file) {
+    if (fd >= 0) ::close(fd);
+    throw OutputError(std::string("cannot write the PDF on standard output: ") + std::strerror(errno));
+  }
+  return file;
+}
 }  // namespace
 
-PdfBook::PdfBook(const std::string& path) : path_(path), file_(create_new_file(path)) {
-  surface_ = cairo_pdf_surface_create_for_stream(PdfBookWriter::write, this, kSheetWidthPoints,
-                                                 kSheetHeightPoints);
+PdfBook::PdfBook(const std::string& path, const Paper& paper)
+    : path_(path == "-" ? "standard output" : path), paper_(paper), to_standard_output_(path == "-"),
+      file_(to_standard_output_ ? open_standard_output() : create_new_file(path)) {
+  surface_ = cairo_pdf_surface_create_for_stream(PdfBookWriter::write, this,
+                                                 paper_.width * kPointsPerPixel,
+                                                 paper_.height * kPointsPerPixel);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
     std::fclose(file_);
-    ::unlink(path_.c_str());
+    remove_unfinished();
     throw OutputError("cannot start the PDF " + path_);
   }
+}
+
+void PdfBook::remove_unfinished() {
+  if (!to_standard_output_) ::unlink(path_.c_str());
 }
 
 PdfBook::~PdfBook() {
@@ -129,14 +147,13 @@ PdfBook::~PdfBook() {
     cairo_surface_destroy(surface_);
   }
   if (file_) std::fclose(file_);
-  ::unlink(path_.c_str());
+  remove_unfinished();
 }
 
 void PdfBook::add_page(const PageBitmap& page) {
-  SurfacePtr ink = one_bit_image(page, true);
+  SurfacePtr ink = one_bit_image(page, paper_, true);
   cairo_t* cr = cairo_create(surface_);
-  cairo_scale(cr, kPointsPerInch / PaperGeometry::kDotsPerInch,
-              kPointsPerInch / PaperGeometry::kDotsPerInch);
+  cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_pattern_t* mask = cairo_pattern_create_for_surface(ink.get());
   cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
@@ -160,7 +177,7 @@ void PdfBook::finish() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (status != CAIRO_STATUS_SUCCESS || write_failed_ || !closed) {
-    ::unlink(path_.c_str());
+    remove_unfinished();
     finished_ = true;
     throw OutputError("cannot write the PDF " + path_);
   }

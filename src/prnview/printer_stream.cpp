@@ -132,7 +132,10 @@ class PrintHead {
     y_ = kTopTicks;
     x_ = PaperGeometry::kLeftMargin;
   }
+  // A sheet the stream left without ink is not handed over: a form feed on fresh paper, or
+  // two in a row, prints no blank sheet.
   void eject_page() {
+    if (!page_.has_ink()) return;
     ++summary_.pages;
     sink_(std::move(page_));
     page_ = PageBitmap();
@@ -364,10 +367,21 @@ class PrintHead {
         if (left + kColumnWidth > kRightLimit) continue;
         for (int bit = 0; bit < 6; ++bit) {
           if ((dots & (0x20 >> bit)) == 0) continue;
-          draw_dot(left, kColumnWidth, part * 6 + bit, kToshibaPinPitch);
+          draw_toshiba_dot(left, part * 6 + bit);
         }
       }
     }
+  }
+
+  // A pin of the 24-pin head strikes a round dot about 0.22 mm across (1/115 inch), wider than
+  // the 1/180-inch pitch of the pins and of the columns: neighbouring dots overlap, and dots
+  // set in a checkerboard (as grdump prints a lit pixel) merge into solid black. On the page
+  // the dot is a disc of 3.2 pixels around the centre of its 2-pixel cell: the cell and one
+  // pixel beyond each of its sides.
+  void draw_toshiba_dot(int left, int pin) {
+    const int top = static_cast<int>((y_ + pin * kToshibaPinPitch) / kTicksPerPixel);
+    page_.fill(left, top - 1, 2, 4);
+    page_.fill(left - 1, top, 4, 2);
   }
 
   void draw_dot(int left, int width, int pin, long pin_pitch) {

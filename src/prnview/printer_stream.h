@@ -8,7 +8,9 @@
 // dots a column, bit 7 on top, the pins 1/72 inch apart; densities that do not divide 360
 // (240, 80, 144 per inch) get columns of alternating whole-pixel widths. Toshiba 1351 graphics (ESC ; and four
 // digits, then four bytes a column of six dots each, bit 5 on top, 1/180 inch) print 24 dots a
-// column, and its ESC L with two digits sets the line spacing in 48ths of an inch.
+// column, each a round dot wider than the pitch, so that neighbouring dots overlap as they do on
+// paper; its ESC L with two digits sets the line spacing in 48ths of an inch. A sheet the stream
+// leaves without ink is never handed over.
 //
 // ESC L means both the Epson 120-dot graphics and the Toshiba line spacing: ESC L followed by
 // two ASCII digits is taken as the Toshiba command. As Epson graphics those two bytes would
@@ -68,8 +70,8 @@ struct RenderSummary {
 // Receives each finished page in order; the renderer keeps no page after handing it over.
 using PageSink = std::function<void(PageBitmap&&)>;
 
-// Renders the whole stream, handing over pages as they are ejected (by FF, or when the paper
-// runs past the sheet) and the last page if anything is printed on it.
+// Renders the whole stream, handing over the pages that carry ink as they are ejected (by FF,
+// or when the paper runs past the sheet), and the last page.
 RenderSummary render_printer_stream(std::span<const std::uint8_t> stream, const PsfFont& font,
                                     const PageSink& sink);
 

@@ -35,7 +35,7 @@ class OutputFiles : public ::testing::Test {
 
 TEST_F(OutputFiles, PngShowsInkBlackOnWhitePaperAtFullSize) {
   const std::string path = (dir_ / "page.png").string();
-  write_page_png(page_with_a_block(), path);
+  write_page_png(page_with_a_block(), letter_paper(), path);
   cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
   cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 300);
@@ -63,8 +63,8 @@ TEST_F(OutputFiles, ExistingFilesAreNeverReplaced) {
   const std::string png = (dir_ / "page.png").string();
   const std::string pdf = (dir_ / "book.pdf").string();
   for (const std::string& path : {png, pdf}) std::ofstream(path) << "keep me";
-  EXPECT_THROW(write_page_png(page_with_a_block(), png), OutputError);
-  EXPECT_THROW(PdfBook book(pdf), OutputError);
+  EXPECT_THROW(write_page_png(page_with_a_block(), letter_paper(), png), OutputError);
+  EXPECT_THROW(PdfBook book(pdf, letter_paper()), OutputError);
   for (const std::string& path : {png, pdf}) {
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
@@ -74,7 +74,7 @@ TEST_F(OutputFiles, ExistingFilesAreNeverReplaced) {
 TEST_F(OutputFiles, PdfHoldsEveryPageAndAnUnfinishedOneIsRemoved) {
   const std::string path = (dir_ / "book.pdf").string();
   {
-    PdfBook book(path);
+    PdfBook book(path, letter_paper());
     book.add_page(page_with_a_block());
     book.add_page(PageBitmap());
     book.finish();
@@ -86,7 +86,7 @@ TEST_F(OutputFiles, PdfHoldsEveryPageAndAnUnfinishedOneIsRemoved) {
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
 
   const std::string unfinished = (dir_ / "unfinished.pdf").string();
-  { PdfBook book(unfinished); }
+  { PdfBook book(unfinished, letter_paper()); }
   EXPECT_FALSE(fs::exists(unfinished));
 }
 

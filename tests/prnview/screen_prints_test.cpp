@@ -113,6 +113,33 @@ TEST(WheelPrint, CarriageReturnColumnPrintsWithItsExtraDot) {
   }
 }
 
+// A Toshiba dot on the page: a disc 3.2 pixels across around the centre of its 2-pixel cell.
+void fill_toshiba_dot(PageBitmap& page, int left, int top) {
+  page.fill(left, top - 1, 2, 4);
+  page.fill(left - 1, top, 4, 2);
+}
+
+TEST(GrdumpPrint, ADotIsWiderThanThePinPitchSoACheckerboardPrintsSolid) {
+  // One column with the top pin alone and two blank ones, then a 4 by 4 checkerboard of dots.
+  Bytes stream = {27, ';', '0', '0', '0', '3', 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  testing::append(stream, {27, ';', '0', '0', '0', '4'});
+  for (int column = 0; column < 4; ++column) {
+    testing::append(stream, {static_cast<std::uint8_t>(column % 2 ? 0x14 : 0x28), 0, 0, 0});
+  }
+  const auto pages = render_pages(stream, PsfFont::blank());
+  ASSERT_EQ(pages.size(), 1u);
+  const PageBitmap& page = pages[0];
+  const int left = PaperGeometry::kLeftMargin;
+  const int top = PaperGeometry::kTopMargin;
+  // The lone dot: its cell, one pixel beyond each side, no corners.
+  EXPECT_EQ(page.count_ink(left - 1, top - 1, left + 3, top + 3), 12);
+  EXPECT_TRUE(page.ink(left, top - 1) && page.ink(left - 1, top) && page.ink(left + 2, top + 1));
+  EXPECT_FALSE(page.ink(left - 1, top - 1) || page.ink(left + 2, top + 2));
+  // The checkerboard, printed after it: every cell inside it is black, lit or not.
+  const int board = left + 6;
+  EXPECT_EQ(page.count_ink(board + 1, top + 1, board + 7, top + 7), 36);
+}
+
 TEST(GrdumpPrint, EachPixelIsACheckerboardOfTwoColumnsAndFourDotRows) {
   const Screen screen = testing::sample_screen(640, 200);
   RenderSummary summary;
@@ -121,32 +148,36 @@ TEST(GrdumpPrint, EachPixelIsACheckerboardOfTwoColumnsAndFourDotRows) {
   EXPECT_EQ(summary.unknown_commands, 0);
   const PageBitmap& page = pages[0];
 
+  // The page the dots of the screen's lit pixels make, each dot at its place.
   constexpr long kBandAdvance = kTicksPerInch * 6 / 48;  // ESC L06: 6/48 inch
-  long lit_dots = 0;
-  int mismatches = 0;
+  PageBitmap expected;
   for (int y = 0; y < 200; ++y) {
     const long band_top = kTop + (y / 6) * kBandAdvance;
     for (int j = 0; j < 4; ++j) {
       const int dot_row = (y % 6) * 4 + j;
       // Dot rows 22 and 23 are never printed; the next line, 22.5 dots down, covers their place.
       if (dot_row >= 22) continue;
-      const int py = static_cast<int>((band_top + dot_row * (kTicksPerInch / 180)) / kTicksPerPixel) + 1;
+      const int py = static_cast<int>((band_top + dot_row * (kTicksPerInch / 180)) / kTicksPerPixel);
       for (int x = 0; x < 640; ++x) {
         for (int k = 0; k < 2; ++k) {
           // Not turned; the set pixel prints every other dot.
-          const bool want = screen.at(x, y) && (j + k) % 2 == 0;
-          const int px = PaperGeometry::kLeftMargin + (2 * x + k) * 2 + 1;
-          lit_dots += want ? 1 : 0;
-          if (page.ink(px, py) != want && ++mismatches <= 5) {
-            ADD_FAILURE() << "pixel " << x << "," << y << " dot row " << j << " column " << k;
+          if (screen.at(x, y) && (j + k) % 2 == 0) {
+            fill_toshiba_dot(expected, PaperGeometry::kLeftMargin + (2 * x + k) * 2, py);
           }
         }
       }
     }
   }
+  int mismatches = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (page.ink(x, y) != expected.ink(x, y) && ++mismatches <= 5) {
+        ADD_FAILURE() << "page pixel " << x << "," << y;
+      }
+    }
+  }
   EXPECT_EQ(mismatches, 0);
-  // Every dot is 2 by 2 pixels, and nothing else is inked (so rows 22 and 23 stayed blank).
-  EXPECT_EQ(page.count_ink(), lit_dots * 4);
+  EXPECT_GT(page.count_ink(), 0);
 }
 
 TEST(GrdumpPrint, BlankScreenPrintsNothingButTakesItsLines) {

@@ -143,14 +143,14 @@ TEST_F(TextPrinting, FormFeedEjectsThePageAndStartsAtTheTopOfTheNext) {
   EXPECT_EQ(inked_rows(pages[1], b_on_second->second + 1), std::nullopt);
 }
 
-TEST_F(TextPrinting, FormFeedsInARowEjectBlankSheets) {
+TEST_F(TextPrinting, SheetsLeftWithoutInkAreNotPrinted) {
   RenderSummary summary;
-  const auto pages = print("A\f\fB", &summary);
-  ASSERT_EQ(pages.size(), 3u);
+  const auto pages = print("\fA\f\fB\f", &summary);
+  ASSERT_EQ(pages.size(), 2u) << "no form feed ejects a blank sheet";
   EXPECT_TRUE(pages[0].has_ink());
-  EXPECT_FALSE(pages[1].has_ink());
-  EXPECT_TRUE(pages[2].has_ink());
-  EXPECT_EQ(summary.pages, 3);
+  EXPECT_TRUE(pages[1].has_ink());
+  EXPECT_EQ(summary.pages, 2);
+  EXPECT_TRUE(print("\r\n  \f\f").empty());
 }
 
 TEST_F(TextPrinting, LinesPastTheBottomMarginContinueOnTheNextPage) {

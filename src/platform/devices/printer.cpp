@@ -17,6 +17,7 @@
 
 #include "platform/devices/break_key.h"
 #include "platform/devices/child_process.h"
+#include "platform/devices/cups_printer.h"
 #include "platform/machine/errors.h"
 
 extern char** environ;
@@ -302,6 +303,9 @@ std::unique_ptr<PrinterSink> open_printer_path(const std::string& path, PrinterW
 std::unique_ptr<PrinterSink> open_printer_waiting(const PlatformSettings& settings,
                                                   PrinterWaits waits) {
   const std::string& target = settings.printer;
+  if (is_cups_printer_setting(target)) {
+    return open_printer_pipe(cups_print_command(target, prnview_beside(running_program_folder())), waits);
+  }
   if (!target.empty() && target[0] == '|') {
     const std::string command = target.substr(1);
     if (command.find_first_not_of(' ') == std::string::npos)

@@ -17,7 +17,8 @@ namespace zenqaro {
 // without a reader counts as a printer that is off, not a wait); "|command" pipes the bytes to
 // the command run by /bin/sh in a process group of its own, whose standard output is discarded
 // and whose error output is kept for the user; a command that has gone away or ends with a
-// failure status is the device fault too. While the command's pipe is open, Ctrl-C on the
+// failure status is the device fault too. "cups" and "cups:QUEUE" are the pipe through prnview to
+// CUPS's lp (cups_printer.h). While the command's pipe is open, Ctrl-C on the
 // terminal raises SIGINT, so that it ends the program even while the program waits for the
 // command; the command is left to finish on its own.
 class PrinterSink : public ByteSink {

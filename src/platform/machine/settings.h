@@ -12,7 +12,7 @@ namespace zenqaro {
 
 struct PlatformSettings {
   std::string adapter = "ega";        // ZENQARO_ADAPTER: ega, hercules, cga, none
-  std::string printer = "LPT1.PRN";   // ZENQARO_PRINTER: a path, a device, or "|command"
+  std::string printer = "LPT1.PRN";   // ZENQARO_PRINTER: a path, a device, "|command", cups[:QUEUE]
   std::string screens = ".";          // ZENQARO_SCREENS: where graphics screens are saved
   std::string fonts = "/usr/share/consolefonts";  // ZENQARO_FONTS: the console fonts' folder
   std::optional<std::string> clock;   // ZENQARO_CLOCK: HH:MM:SS, a fixed time of day

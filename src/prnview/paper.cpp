@@ -1,0 +1,31 @@
+#include "prnview/paper.h"
+
+#include <paper.h>
+
+#include <cstdlib>
+
+#include "platform/machine/ascii_case.h"
+
+namespace zenqaro::prnview {
+
+Paper letter_paper() { return Paper{"letter", PaperGeometry::kWidth, PaperGeometry::kHeight}; }
+
+Paper a4_paper() { return Paper{"a4", 2975, 4210}; }
+
+std::optional<Paper> paper_named(std::string_view name) {
+  const std::string lower = lower_case(name);
+  if (lower == "letter") return letter_paper();
+  if (lower == "a4") return a4_paper();
+  return std::nullopt;
+}
+
+Paper system_paper() {
+  ::paperinit();
+  char* name = ::systempapername();
+  std::optional<Paper> paper = name ? paper_named(name) : std::nullopt;
+  std::free(name);
+  ::paperdone();
+  return paper.value_or(letter_paper());
+}
+
+}  // namespace zenqaro::prnview
