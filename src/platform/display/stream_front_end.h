@@ -11,7 +11,8 @@
 // written, and once more at show() (the end of the run), the screen is written as
 //   a line of "+", 80 "-" and "+",
 //   then the 25 rows of the screen, each with its trailing blanks removed and ended by LF.
-// Characters are the screen's bytes unchanged; colours and the cursor are not written.
+// Characters are written in UTF-8 as the terminal shows them (code page 437: byte 0x82 is "é",
+// byte 0xC4 the box line "─"); colours and the cursor are not written.
 //
 // While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
 // in the screens folder when it is new or has changed (GraphicsFileShow), and writes in place
