@@ -1,0 +1,67 @@
+// What the user is told, run as the user runs the program: the zenqaro binary in a fresh folder,
+// answers on standard input. A fonts folder that is not there, and the notice of the question
+// prompt on the graphics screen.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace zenqaro {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+struct ProgramRun {
+  int status = -1;
+  std::string screens, errors;
+};
+
+// `environment` is given to the shell as it stands.
+ProgramRun run_zenqaro(const TempDir& dir, const std::string& answers, const std::string& environment = "") {
+  write_file(dir.file("OPTIONS.FIL"), "0\r\n");
+  write_file(dir.file("answers.txt"), answers);
+  const std::string command = "cd '" + dir.path().string() + "' && ZENQARO_CLOCK=14:45:00 " + environment +
+                              " " + std::string(ZENQARO_BINARY) + " < answers.txt > screens.txt 2> errors.txt";
+  const int status = std::system(command.c_str());
+  ProgramRun r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.screens = read_file(dir.file("screens.txt"));
+  r.errors = read_file(dir.file("errors.txt"));
+  return r;
+}
+
+// A chart whose question is too long for the wheel: the wheel asks for it again.
+const std::string kChart = "Will I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
+// The title key, the chart, the wheel with its question, a key back to the menu, exit.
+const std::string kWheelRun = "x" + kChart + "1JOB?\n 7";
+
+// Without its fonts every text over graphics would vanish (the question prompt, the centre
+// data, the headings, the hints): the setting is named in a warning, with the fonts it lacks,
+// and the system's fonts draw the same screens as an unset setting does.
+TEST(ShownToTheUser, AFontsFolderThatIsNotThereIsWarnedAboutAndTheSystemsFontsServe) {
+  TempDir plain;
+  const ProgramRun unset = run_zenqaro(plain, kWheelRun);
+  ASSERT_EQ(unset.status, 0) << unset.errors;
+  EXPECT_EQ(unset.errors, "");
+  for (const char* folder : {"/nonexistent", "/etc"}) {
+    SCOPED_TRACE(folder);
+    TempDir dir;
+    const ProgramRun run = run_zenqaro(dir, kWheelRun, std::string("ZENQARO_FONTS=") + folder);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "zenqaro: ZENQARO_FONTS=" + std::string(folder) +
+                              " has no Lat15-VGA14.psf.gz and no Lat15-VGA8.psf.gz; using /usr/share/consolefonts\n");
+    for (const char* screen : {"wheel-0001.png", "wheel-0002.png"}) {
+      ASSERT_TRUE(std::filesystem::exists(dir.file(screen))) << screen;
+      EXPECT_EQ(read_file(dir.file(screen)), read_file(plain.file(screen))) << screen << " differs";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zenqaro
