@@ -336,6 +336,8 @@ void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs) {
   machine.screen.clear_screen();
 }
 
-ScreenNaming chartwheel_screen_naming() { return {"Chartwheel", "wheel"}; }
+ScreenNaming chartwheel_screen_naming() {
+  return {"Chartwheel", "wheel", "press a key", "type the question, then RETURN"};
+}
 
 }  // namespace zenqaro

@@ -3,11 +3,16 @@
 // prompt on the graphics screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
 namespace zenqaro {
@@ -61,6 +66,56 @@ TEST(ShownToTheUser, AFontsFolderThatIsNotThereIsWarnedAboutAndTheSystemsFontsSe
       EXPECT_EQ(read_file(dir.file(screen)), read_file(plain.file(screen))) << screen << " differs";
     }
   }
+}
+
+// The question prompt waits for a typed line: its notice says to type the question, so that no
+// one presses a key that would become part of it; the wheel's own notice asks for a key.
+TEST(ShownToTheUser, TheQuestionPromptAsksForALineHeadless) {
+  TempDir dir;
+  const ProgramRun run = run_zenqaro(dir, kWheelRun);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.screens.find("\nChartwheel saved as ./wheel-0001.png - type the question, then RETURN\n"),
+            std::string::npos);
+  EXPECT_NE(run.screens.find("\nChartwheel saved as ./wheel-0002.png - press a key\n"), std::string::npos);
+  EXPECT_EQ(run.screens.find("wheel-0001.png - press a key"), std::string::npos);
+}
+
+// The program on a new pseudo-terminal in `folder`, with the environment's `settings`.
+class ZenqaroOnTerminal : public testing::ChildOnTerminal {
+ public:
+  ZenqaroOnTerminal(const TempDir& folder, std::vector<std::pair<std::string, std::string>> settings)
+      : ChildOnTerminal([&folder, settings] {
+          if (chdir(folder.path().c_str()) != 0) _exit(96);
+          setenv("ZENQARO_CLOCK", "14:45:00", 1);
+          unsetenv("DISPLAY");
+          unsetenv("WAYLAND_DISPLAY");
+          for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
+          execl(ZENQARO_BINARY, ZENQARO_BINARY, static_cast<char*>(nullptr));
+        }) {
+    if (started()) go();
+  }
+};
+
+const std::string kTypedChart = "x" + std::string("Will I get the job?\r02 SEP 1990\r2.45\rP\r5\r74.00\r40.43\rP\r\r");
+
+TEST(ShownToTheUser, TheQuestionPromptAsksForALineOnATerminal) {
+  TempDir dir;
+  write_file(dir.file("OPTIONS.FIL"), "0\r\n");
+  ZenqaroOnTerminal program(dir, {{"ZENQARO_DISPLAY", "file"}});
+  if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
+  program.type(kTypedChart);
+  ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
+  program.type("1");
+  ASSERT_TRUE(program.wait_for("Chartwheel saved as ./wheel-0001.png - type the question, then RETURN"))
+      << program.output();
+  EXPECT_EQ(program.output().find("press a key"), std::string::npos) << "the prompt asks for a line";
+  program.type("JOB?\r");
+  // The terminal rewrites only what changed on the notice's line: "2" and the words.
+  ASSERT_TRUE(program.wait_for("press a key")) << program.output();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("wheel-0002.png")));
+  program.type(" 7");
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 0);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 // it could not be saved, under the screens' naming (screen_naming.h); the chartwheel's say
 //   Chartwheel saved as ./wheel-0001.png - press a key
 //   Chartwheel not saved (cannot create /x/wheel-0001.png: Permission denied) - press a key
+// and, while a typed line is awaited (the wheel's question),
+//   Chartwheel saved as ./wheel-0001.png - type the question, then RETURN
 // When the text screen comes back it is written again at the next wait.
 #pragma once
 
@@ -44,6 +46,7 @@ class StreamFrontEnd : public FrontEnd {
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   bool line_mode() const override { return true; }
+  void set_line_awaited(bool awaited) override { graphics_files_.set_line_awaited(awaited); }
   void show_graphics(const GraphicsScreen* screen) override;
 
  private:

@@ -221,11 +221,10 @@ struct TerminalFrontEnd::Impl {
     if (!saved && notice_drawn && !typing && !redraw_all) return;
     clearok(curscr, redraw_all ? TRUE : FALSE);
     erase();
-    const std::string notice =
-        typing ? graphics_files.status() + " - type the reply, then RETURN" : graphics_files.notice();
+    const std::string notice = graphics_files.notice();
     attrset(A_NORMAL);
     mvaddnstr(0, 0, notice.c_str(), COLS);
-    if (typing) {
+    if (typing || graphics_files.line_awaited()) {
       std::string row = g->text_row(g->cursor_row());
       row.erase(row.find_last_not_of(' ') + 1);
       mvaddstr(2, 0, utf8_of_cp437(row).c_str());
@@ -405,6 +404,8 @@ void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
   impl_->notice_drawn = false;
   impl_->redraw_all = true;  // the text screen (or the new notice) is drawn afresh
 }
+
+void TerminalFrontEnd::set_line_awaited(bool awaited) { impl_->graphics_files.set_line_awaited(awaited); }
 
 std::optional<int> TerminalFrontEnd::poll_byte(const TextScreen& screen) {
   if (impl_->pending.empty()) {
