@@ -1,7 +1,9 @@
 // What the user is told, run as the user runs the program: the zenqaro binary in a fresh folder,
 // answers on standard input. A fonts folder that is not there, and the notice of the question
 // prompt on the graphics screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/session.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
@@ -116,6 +119,57 @@ TEST(ShownToTheUser, TheQuestionPromptAsksForALineOnATerminal) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("wheel-0002.png")));
   program.type(" 7");
   EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 0);
+}
+
+const std::string kPrintingNotice = "Printing the horary data - Ctrl-C breaks off and ends Zenqaro.";
+
+// A printer command that takes nothing keeps the program waiting: the menu says that it is
+// printing and how to break off, and Ctrl-C does.
+TEST(ShownToTheUser, APrinterCommandThatTakesNothingIsToldOfAndCtrlCBreaksOff) {
+  TempDir dir;
+  write_file(dir.file("OPTIONS.FIL"), "0\r\n");
+  // The command waits for a line in a FIFO of the test's own, so that the test can end it.
+  const std::string release = dir.file("release");
+  ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+  ZenqaroOnTerminal program(dir, {{"ZENQARO_PRINTER", "|read line < '" + release + "'"}});
+  if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
+  program.type(kTypedChart);
+  ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
+  program.type("3");
+  ASSERT_TRUE(program.wait_for(kPrintingNotice)) << program.output();
+  program.type("\x03");
+  EXPECT_NE(program.wait_end(std::chrono::seconds(10)), 1000) << "Ctrl-C ends the program";
+  // The command is left to finish on its own: the test lets it.
+  const int fd = ::open(release.c_str(), O_WRONLY | O_NONBLOCK);
+  if (fd >= 0) {
+    EXPECT_EQ(::write(fd, "\n", 1), 1);
+    ::close(fd);
+  }
+}
+
+// The notice stands on row 20 only while the command has the report; it is gone when the menu
+// comes back, and a printer that is a file (written at once) shows none.
+TEST(ShownToTheUser, ThePrintingNoticeGoesWithTheCommandAndAFilePrinterHasNone) {
+  TempDir dir;
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  write_file("OPTIONS.FIL", "0\r\n");
+  PlatformSettings command;
+  command.printer = "|cat > /dev/null";
+  const auto piped = testing::run_session("x" + kChart + "3" + "7", command);
+  PlatformSettings file;
+  file.printer = dir.file("lpt1.prn");
+  const auto filed = testing::run_session("x" + kChart + "3" + "7", file);
+  std::filesystem::current_path(here);
+
+  const size_t shown = piped.screens.find(kPrintingNotice);
+  ASSERT_NE(shown, std::string::npos);
+  // The menu stands above it as it was, and the next screen is the menu without it.
+  EXPECT_NE(piped.screens.rfind("7. Exit Zenqaro.", shown), std::string::npos);
+  EXPECT_EQ(piped.screens.find(kPrintingNotice, shown + 1), std::string::npos);
+  EXPECT_EQ(piped.screen.row_text(20), std::string(80, ' '));
+  EXPECT_EQ(filed.screens.find("Printing the horary data"), std::string::npos);
 }
 
 }  // namespace
