@@ -109,7 +109,7 @@ struct TerminalFrontEnd::Impl {
   std::deque<int> pending;
   int failed_reads = 0;
   // The screen as last drawn, as UTF-8 lines, for the terminal's own screen when it is handed
-  // back (the old console left its screen standing under the prompt).
+  // back: the program's last screen stays standing above the shell's prompt.
   std::vector<std::string> shown_lines;
   termios original{};
   std::string reset;  // resets the attributes, shows the cursor, leaves the alternate screen

@@ -1,4 +1,4 @@
-// How the stand-in PC is configured, like an emulator: the settings read from the environment
+// How the stand-in PC is configured: the settings read from the environment
 // (which adapter, where the printer goes, where screens are saved, the fonts, the display, the
 // clock), and the warnings for settings that were not understood.
 #pragma once
