@@ -8,7 +8,7 @@ packages=(
   libncurses-dev libpng-dev zlib1g-dev libcairo2-dev libsdl2-dev console-setup-linux
   libgtest-dev libgmock-dev libbenchmark-dev libswe-dev
   libgeonames-dev libhowardhinnant-date-dev tzdata
-  clang libclang-rt-14-dev ncurses-base
+  clang libclang-rt-14-dev ncurses-base tmux
 )
 
 missing=()

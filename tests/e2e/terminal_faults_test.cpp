@@ -1,6 +1,7 @@
-// The program on a real terminal (a pseudo-terminal) ended by SIGTERM or SIGHUP while the
-// report is on the screen and while the wheel is shown: the signal ends it, the terminal is
-// given back exactly as it was, and no file is left half written.
+// The program on a real terminal (a pseudo-terminal) ended by a signal (SIGTERM, SIGHUP and the
+// real-time signals) at the menu, while the report is on the screen, while the wheel is shown
+// and while it waits for a printer command: the signal ends it, the terminal is given back
+// exactly as it was, and no file is left half written.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -25,11 +26,13 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-// The program on a new pseudo-terminal in the current folder, started at once.
+// The program on a new pseudo-terminal in the current folder, started at once; `printer` is
+// its ZENQARO_PRINTER.
 class ZenqaroOnTerminal : public testing::ChildOnTerminal {
  public:
-  ZenqaroOnTerminal()
-      : ChildOnTerminal([] {
+  explicit ZenqaroOnTerminal(const std::string& printer = "LPT1.PRN")
+      : ChildOnTerminal([&printer] {
+          setenv("ZENQARO_PRINTER", printer.c_str(), 1);
           setenv("ZENQARO_CLOCK", "14:45:00", 1);
           setenv("ZENQARO_SCREENS", ".", 1);
           unsetenv("DISPLAY");  // the wheel is saved as a picture, never shown in a window
@@ -51,14 +54,24 @@ bool is_complete_png(const std::string& path) {
 
 struct Moment {
   const char* name;
-  std::string keys;        // typed after the title screen
-  const char* shown;       // the text that tells that the moment has come
+  std::string keys;        // typed at the menu
+  const char* shown;       // the text that tells that the moment has come (empty: the menu)
+  bool wheel = false;      // the wheel has been shown: its pictures are saved
+  bool printing = false;   // the moment has come once the printer command has read the report
 };
 
 struct SignalCase {
   Moment moment;
   int sig;
 };
+
+std::string signal_name(int sig) {
+  if (sig == SIGTERM) return "SIGTERM";
+  if (sig == SIGHUP) return "SIGHUP";
+  if (sig == SIGRTMIN) return "SIGRTMIN";
+  if (sig == SIGRTMAX) return "SIGRTMAX";
+  return "SIGRTMIN" + std::to_string(sig - SIGRTMIN);
+}
 
 const std::string kChart = "Will I get the job?\r02 SEP 1990\r2.45\rP\r5\r74.00\r40.43\rP\r\r";
 
@@ -69,20 +82,47 @@ class SignalOnTerminal : public ::testing::TestWithParam<SignalCase> {
     std::filesystem::current_path(dir_.path());
     write_file("OPTIONS.FIL", "0\r\n");
   }
-  void TearDown() override { std::filesystem::current_path(here_); }
+  void TearDown() override {
+    std::filesystem::current_path(here_);
+    // The printer command is left to finish on its own: it is ended here.
+    const std::string pid = read_file(printer_pid());
+    if (!pid.empty()) kill(std::stoi(pid), SIGKILL);
+  }
+  // A printer command that reads the whole report, then tells its process id (in a file
+  // outside the program's folder) and waits.
+  std::string slow_printer() const {
+    const std::string pid = printer_pid();
+    return "|cat >/dev/null; echo $$ >" + pid + ".part; mv " + pid + ".part " + pid + "; exec sleep 60";
+  }
+  std::string printer_pid() const { return (printer_dir_.path() / "printer.pid").string(); }
+  // Waits until the printer command has told its process id.
+  bool printer_has_read_the_report(testing::ChildOnTerminal& program) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(printer_pid())) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      program.wait_end(std::chrono::milliseconds(20));  // reads the terminal meanwhile
+    }
+    return true;
+  }
   TempDir dir_;
+  TempDir printer_dir_;
   std::filesystem::path here_;
 };
 
 TEST_P(SignalOnTerminal, EndsTheProgramAndGivesTheTerminalBack) {
   const SignalCase& c = GetParam();
-  ZenqaroOnTerminal program;
+  ZenqaroOnTerminal program(c.moment.printing ? slow_printer() : "LPT1.PRN");
   if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
   program.type("x" + kChart);
   ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
   program.type(c.moment.keys);
-  ASSERT_TRUE(program.wait_for(c.moment.shown)) << program.output();
+  if (*c.moment.shown != '\0') {
+    ASSERT_TRUE(program.wait_for(c.moment.shown)) << program.output();
+  }
+  if (c.moment.printing) {
+    ASSERT_TRUE(printer_has_read_the_report(program)) << program.output();
+  }
   EXPECT_FALSE(program.settings_as_before()) << "the program reads single keys";
   program.send(c.sig);
   EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), -c.sig) << "the signal itself ends the program";
@@ -97,20 +137,28 @@ TEST_P(SignalOnTerminal, EndsTheProgramAndGivesTheTerminalBack) {
     EXPECT_TRUE(is_complete_png(name)) << name << " is not a whole picture";
     ++pictures;
   }
-  EXPECT_EQ(pictures > 0, c.moment.keys[0] == '1') << "pictures only of the wheel";
+  EXPECT_EQ(pictures > 0, c.moment.wheel) << "pictures only of the wheel";
 }
 
+const Moment kAtTheMenu{"AtTheMenu", "", ""};
 const Moment kDuringTheReport{"DuringTheReport", "2", "Peregrine"};
 // The question does not fit the wheel: it asks for a shorter one first.
-const Moment kDuringTheWheel{"DuringTheWheel", "1JOB?\r", "Chartwheel saved as"};
+const Moment kDuringTheWheel{"DuringTheWheel", "1JOB?\r", "Chartwheel saved as", true};
+const Moment kWhilePrinting{"WhilePrinting", "3", "", false, true};
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SignalOnTerminal,
-    ::testing::Values(SignalCase{kDuringTheReport, SIGTERM}, SignalCase{kDuringTheReport, SIGHUP},
-                      SignalCase{kDuringTheWheel, SIGTERM}, SignalCase{kDuringTheWheel, SIGHUP}),
-    [](const ::testing::TestParamInfo<SignalCase>& info) {
-      return std::string(info.param.moment.name) + (info.param.sig == SIGTERM ? "_SIGTERM" : "_SIGHUP");
-    });
+std::vector<SignalCase> signal_cases() {
+  std::vector<SignalCase> out = {{kDuringTheReport, SIGTERM}, {kDuringTheReport, SIGHUP},
+                                 {kDuringTheWheel, SIGTERM},  {kDuringTheWheel, SIGHUP}};
+  // The real-time signals end a program as SIGTERM does.
+  for (const Moment& moment : {kAtTheMenu, kDuringTheWheel, kWhilePrinting})
+    for (int sig : {SIGRTMIN, SIGRTMIN + 1, SIGRTMAX}) out.push_back({moment, sig});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SignalOnTerminal, ::testing::ValuesIn(signal_cases()),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.moment.name) + "_" + signal_name(info.param.sig);
+                         });
 
 }  // namespace
 }  // namespace zenqaro

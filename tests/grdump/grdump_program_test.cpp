@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "platform/print_screen/print_screen_key.h"
+#include "support/pseudo_terminal.h"
+#include "support/stuck_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -281,6 +283,72 @@ TEST_F(GrdumpProgram, StoppedInTheMiddleOfADumpItEndsAndTheClientGoesOn) {
       for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       EXPECT_FALSE(running(pid)) << "printer command " << pid << " stayed";
     }
+  }
+}
+
+// Stopped while its printer command takes nothing, grdump ends that command's whole process
+// group with it: no sleeper is left behind, and the client goes on.
+TEST_F(GrdumpProgram, StoppedWhileItsPrinterTakesNothingItEndsThePrinterCommand) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    testing::StuckPrinterCommand command(folder_);
+    printer_target_ = command.target();
+    ASSERT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+    ASSERT_EQ(started_.size(), 1u);
+    const pid_t handler = started_.front();
+    PrintScreenResult result;
+    std::thread client([&] {
+      result = raise_print_screen(PrintScreenRequest::for_graphics(kVideoModeTwoColour, 640, 200),
+                                  client_settings_, rendezvous_);
+    });
+    const pid_t group = command.wait_started();
+    ::kill(handler, sig);
+    client.join();  // answered, or let go as the handler hangs up
+    EXPECT_NE(result.outcome, PrintScreenOutcome::dumped);
+    stop_every_handler(0);  // waits until it has ended
+    ASSERT_GT(group, 0) << "the printer command never started";
+    EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left";
+  }
+}
+
+// Zenqaro waiting for a dump whose printer takes nothing: Ctrl-C on its terminal, SIGINT and
+// SIGTERM end it at once, and the terminal is given back as it was.
+TEST_F(GrdumpProgram, ZenqaroWaitingForAStuckDumpEndsAtOnceOnCtrlCAndTheEndingSignals) {
+  struct Case {
+    const char* name;
+    const char* typed;  // nothing: the signal is sent
+    int sig;
+  };
+  for (const Case& c : {Case{"CtrlC", "\x03", SIGINT}, Case{"SIGINT", nullptr, SIGINT},
+                        Case{"SIGTERM", nullptr, SIGTERM}}) {
+    SCOPED_TRACE(c.name);
+    testing::StuckPrinterCommand command(folder_);
+    printer_target_ = command.target();
+    ASSERT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+    std::ofstream(folder_ + "/OPTIONS.FIL", std::ios::binary) << "0\r\n";
+    const std::string folder = folder_;
+    testing::ChildOnTerminal zenqaro([&folder] {
+      setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+      setenv("ZENQARO_CLOCK", "14:45:00", 1);
+      setenv("ZENQARO_PRINTER", (folder + "/ZENQARO.PRN").c_str(), 1);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      if (chdir(folder.c_str()) != 0) _exit(96);
+      execl(ZENQARO_BINARY, ZENQARO_BINARY, static_cast<char*>(nullptr));
+    });
+    if (!zenqaro.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+    zenqaro.go();
+    ASSERT_TRUE(zenqaro.wait_for("Press any key to continue")) << zenqaro.output();
+    zenqaro.type("\x1b[24~");  // F12, the print-screen key
+    // The text screen goes on to the BIOS print in grdump, whose printer takes nothing.
+    ASSERT_GT(command.wait_started(), 0) << "the print-screen never reached grdump's printer";
+    if (c.typed)
+      zenqaro.type(c.typed);
+    else
+      zenqaro.send(c.sig);
+    EXPECT_EQ(zenqaro.wait_end(std::chrono::seconds(5)), -c.sig) << "Zenqaro waited on";
+    EXPECT_TRUE(zenqaro.settings_as_before());
+    stop_every_handler(SIGTERM);
   }
 }
 

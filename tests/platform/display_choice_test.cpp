@@ -44,6 +44,25 @@ TEST(DisplayChoiceSettings, TheTerminalIsAskedUnlessTheWindowOrTheFileIsForced) 
   EXPECT_FALSE(display_needs_terminal_query(LiveDisplaySettings::file_only()));
 }
 
+// tmux takes the kitty query for the pane's title: inside a multiplexer nothing is asked, and
+// the window or the file serves (a forced inline protocol keeps the assumed cell size).
+TEST(DisplayChoiceSettings, NothingIsAskedInsideAMultiplexer) {
+  for (std::optional<DisplayKind> forced : {std::optional<DisplayKind>{}, std::optional{DisplayKind::kKitty},
+                                            std::optional{DisplayKind::kSixel}}) {
+    LiveDisplaySettings inside{forced, true, false};
+    EXPECT_TRUE(display_needs_terminal_query(inside));
+    inside.multiplexer = true;
+    EXPECT_FALSE(display_needs_terminal_query(inside));
+  }
+  LiveDisplaySettings inside{{}, true, false, true};
+  EXPECT_EQ(choose_display(inside, TerminalGraphics{}), DisplayKind::kWindow);
+  inside.desktop = false;
+  EXPECT_EQ(choose_display(inside, TerminalGraphics{}), DisplayKind::kFile);
+  PlatformSettings s;
+  s.multiplexer = true;
+  EXPECT_TRUE(live_display_settings(s).multiplexer);
+}
+
 TEST(DisplayChoiceSettings, ComeFromThePlatformSettings) {
   PlatformSettings s;
   s.display = "window";

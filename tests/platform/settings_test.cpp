@@ -103,6 +103,15 @@ TEST(PlatformSettingsTest, AFontsFolderWithoutTheFontsIsWarnedAboutAndTheSystems
   }
 }
 
+TEST(PlatformSettingsTest, TmuxAndScreenAreToldByTheirVariablesOrTheTerminalType) {
+  EXPECT_FALSE(settings_from({{"TERM", "xterm-256color"}}).multiplexer);
+  EXPECT_FALSE(settings_from({{"TMUX", ""}}).multiplexer) << "an empty setting is no setting";
+  EXPECT_TRUE(settings_from({{"TMUX", "/tmp/tmux-0/default,123,0"}, {"TERM", "xterm-256color"}}).multiplexer);
+  EXPECT_TRUE(settings_from({{"STY", "123.pts-0.host"}}).multiplexer);
+  EXPECT_TRUE(settings_from({{"TERM", "screen-256color"}}).multiplexer) << "tmux over ssh";
+  EXPECT_TRUE(settings_from({{"TERM", "tmux-256color"}}).multiplexer);
+}
+
 TEST(PlatformSettingsTest, TimeOfDayMustBeTwoDigitsEach) {
   const auto t = parse_time_of_day("07:05:09");
   ASSERT_TRUE(t);

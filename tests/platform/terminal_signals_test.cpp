@@ -10,10 +10,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/devices/printer.h"
 #include "platform/display/terminal_front_end.h"
@@ -51,10 +53,35 @@ void wait_for_a_key(TerminalFrontEnd& front_end, TextScreen& screen) {
   front_end.wait_byte(screen);
 }
 
-std::string signal_name(int sig) { return sigabbrev_np(sig) ? sigabbrev_np(sig) : std::to_string(sig); }
+std::string signal_name(int sig) {
+  if (sig == SIGRTMIN) return "RTMIN";
+  if (sig == SIGRTMAX) return "RTMAX";
+  if (sig > SIGRTMIN && sig < SIGRTMAX) return "RTMIN+" + std::to_string(sig - SIGRTMIN);
+  return sigabbrev_np(sig) ? sigabbrev_np(sig) : std::to_string(sig);
+}
+
+// Every signal a process can be sent whose default action ends it: all of them but the ones
+// that are ignored, stop or continue the process by default, SIGKILL (which no program can
+// act on), SIGPIPE and SIGXFSZ (which the program ignores) and the C library's own two below
+// SIGRTMIN.
+std::vector<int> signals_that_end_a_process() {
+  const std::vector<int> not_ending = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT,
+                                       SIGCHLD, SIGURG,  SIGWINCH, SIGPIPE, SIGXFSZ};
+  std::vector<int> out;
+  for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+    if (sig > SIGSYS && sig < SIGRTMIN) continue;
+    if (std::find(not_ending.begin(), not_ending.end(), sig) == not_ending.end()) out.push_back(sig);
+  }
+  return out;
+}
 
 TEST(PlatformTerminalSignals, EverySignalThatEndsTheProgramGivesTheTerminalBackAsItWas) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU}) {
+  const std::vector<int> signals = signals_that_end_a_process();
+  for (int named : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU})
+    ASSERT_NE(std::find(signals.begin(), signals.end(), named), signals.end()) << signal_name(named);
+  for (int rt : {SIGRTMIN, SIGRTMIN + 1, SIGRTMAX})
+    ASSERT_NE(std::find(signals.begin(), signals.end(), rt), signals.end()) << signal_name(rt);
+  for (int sig : signals) {
     SCOPED_TRACE(signal_name(sig));
     ProgramOnTerminal program(wait_for_a_key);
     if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";

@@ -1,4 +1,4 @@
-// A child process on a new 80x25 pseudo-terminal, for tests of what the program leaves of a real
+// A child process on a new pseudo-terminal (80x25 unless told otherwise), for tests of what the program leaves of a real
 // terminal. The child waits for a line ("go") in the terminal's ordinary mode before it runs its
 // body, so that the test can read the settings before the program takes the terminal over.
 #pragma once
@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,15 +29,17 @@ class ChildOnTerminal {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `body` runs in the child with TERM=xterm-256color once "go" has been typed; it must end the
-  // child (exec or _exit).
-  explicit ChildOnTerminal(const std::function<void()>& body) {
+  // `body` runs in the child with TERM=xterm-256color, outside any tmux or screen, once "go"
+  // has been typed; it must end the child (exec or _exit).
+  explicit ChildOnTerminal(const std::function<void()>& body, int columns = 80, int rows = 25) {
     winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);
+      unsetenv("TMUX");
+      unsetenv("STY");
       char line[8];
       if (read(STDIN_FILENO, line, sizeof line) <= 0) _exit(97);
       body();
@@ -60,6 +63,14 @@ class ChildOnTerminal {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
   void send(int sig) { kill(pid_, sig); }
+  // Resizes the terminal, as a terminal emulator does when its window changes (the child is
+  // told by SIGWINCH).
+  void resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
   // Reads the terminal until `text` has appeared since the last call; false after ten seconds.
   bool wait_for(const std::string& text) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);

@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +21,19 @@ struct SignalRescue {
   std::array<char, 512> reset{};
   size_t reset_length = 0;
   volatile sig_atomic_t terminal_armed = 0;
+  std::array<char, 64> size_request{};
+  size_t size_request_length = 0;
+  int asked_rows = 0, asked_columns = 0;
+  volatile sig_atomic_t size_armed = 0;
   std::array<char, PATH_MAX + 1> file{};
   volatile sig_atomic_t file_armed = 0;
   bool installed = false;
 };
 SignalRescue rescue;
 
-// Every signal whose default action ends the program.
-constexpr std::array<int, 20> kEndingSignals = {
+// Every signal with a name whose default action ends the program; the real-time signals
+// (SIGRTMIN to SIGRTMAX, whose numbers the C library fixes at run time) end it too.
+constexpr std::array<int, 20> kNamedEndingSignals = {
     SIGTERM, SIGHUP, SIGINT, SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
     SIGIO,   SIGPWR, SIGSYS, SIGSTKFLT, SIGTRAP, SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL};
 
@@ -50,12 +56,28 @@ void remove_file_now() {
 extern "C" void rescue_and_reraise(int sig) {
   remove_file_now();
   rescue_terminal_now();
+  give_back_terminal_size();
   // Installed with SA_RESETHAND: the signal's own action now ends the program once the handler
   // returns (a crash signal repeats when the faulting instruction runs again).
   ::raise(sig);
 }
 
-extern "C" void rescue_at_exit() { rescue_terminal_now(); }
+extern "C" void rescue_at_exit() {
+  rescue_terminal_now();
+  give_back_terminal_size();
+}
+
+// The signal gives the terminal back before it ends the program, unless it was ignored when
+// the program started (nohup): then it stays ignored.
+void rescue_on(int sig) {
+  struct sigaction previous {};
+  if (::sigaction(sig, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = rescue_and_reraise;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  ::sigaction(sig, &action, nullptr);
+}
 
 }  // namespace
 
@@ -70,16 +92,8 @@ void install_signal_rescue() {
   if (rescue.installed) return;
   rescue.installed = true;
   std::atexit(rescue_at_exit);
-  for (int sig : kEndingSignals) {
-    struct sigaction previous {};
-    ::sigaction(sig, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = rescue_and_reraise;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(sig, &action, nullptr);
-  }
+  for (int sig : kNamedEndingSignals) rescue_on(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) rescue_on(sig);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -96,6 +110,26 @@ void arm_terminal_rescue(const termios& original, std::string_view reset_bytes) 
 }
 
 void disarm_terminal_rescue() { rescue.terminal_armed = 0; }
+
+void arm_size_rescue(int rows, int columns, std::string_view bytes) {
+  rescue.size_armed = 0;
+  rescue.asked_rows = rows;
+  rescue.asked_columns = columns;
+  rescue.size_request_length = std::min(bytes.size(), rescue.size_request.size());
+  std::memcpy(rescue.size_request.data(), bytes.data(), rescue.size_request_length);
+  rescue.size_armed = 1;
+}
+
+// Only async-signal-safe calls (ioctl is a plain system call).
+void give_back_terminal_size() {
+  if (!rescue.size_armed) return;
+  rescue.size_armed = 0;
+  winsize now{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0 || now.ws_row != rescue.asked_rows ||
+      now.ws_col != rescue.asked_columns)
+    return;
+  write_all(STDOUT_FILENO, rescue.size_request.data(), rescue.size_request_length);
+}
 
 void remove_file_on_signal(const std::string& path) {
   rescue.file_armed = 0;

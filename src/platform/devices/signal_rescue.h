@@ -1,5 +1,5 @@
-// What the program puts right when a signal ends it: the terminal it took over (its modes and
-// the main screen) and a file that must not outlive the run (the disk route's space-test file,
+// What the program puts right when a signal ends it: the terminal it took over (its modes, the
+// main screen and the size it had before the program asked it to grow) and a file that must not outlive the run (the disk route's space-test file,
 // which holds the report until it is complete). The handlers do only async-signal-safe work
 // (write, tcsetattr, unlink) and then let the signal end the program as it would have.
 //
@@ -26,6 +26,13 @@ void arm_terminal_rescue(const termios& original, std::string_view reset_bytes);
 void disarm_terminal_rescue();
 // Gives the terminal back now if it is armed (the exit hook uses it too).
 void rescue_terminal_now();
+
+// The size to give the terminal back: `bytes` (a window-size request) are written on the way
+// out, by a signal, the exit hook or give_back_terminal_size(), once, and only while the
+// terminal on standard output is still `rows` x `columns`, the size the program asked for (a
+// terminal that refused, or that the user has resized since, is left as it is).
+void arm_size_rescue(int rows, int columns, std::string_view bytes);
+void give_back_terminal_size();
 
 // A file that a signal removes on its way out, until it is forgotten; one at a time.
 void remove_file_on_signal(const std::string& path);

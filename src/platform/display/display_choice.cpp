@@ -31,10 +31,12 @@ LiveDisplaySettings live_display_settings(const PlatformSettings& settings) {
   if (settings.display) out.forced = display_kind_named(*settings.display);
   out.desktop = settings.desktop;
   out.save_files = settings.screens_given;
+  out.multiplexer = settings.multiplexer;
   return out;
 }
 
 bool display_needs_terminal_query(const LiveDisplaySettings& settings) {
+  if (settings.multiplexer) return false;
   return !settings.forced || *settings.forced == DisplayKind::kKitty || *settings.forced == DisplayKind::kSixel;
 }
 

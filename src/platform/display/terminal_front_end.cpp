@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/graphics_file_show.h"
 #include "platform/display/terminal_graphics_show.h"
+#include "platform/display/terminal_size.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/errors.h"
@@ -51,6 +53,56 @@ constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    CO
 
 constexpr int kCtrlC = 3;
 constexpr int kFailedReadsBeforeEnd = 20;
+
+// Bytes for the terminal that the terminal's library does not send itself; it has sent all of
+// its own at the end of every refresh.
+void send_now(const std::string& bytes) {
+  std::fflush(stdout);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that has gone away: the next key read ends the program
+    done += static_cast<size_t>(n);
+  }
+}
+
+// A change of the terminal's size (SIGWINCH), noted for the wait for a key: the terminal's
+// library learns of it from its own handler, which this one calls on, but a signal that comes
+// just before the library blocks in its read would be seen only at the next key. Signal
+// handlers reach no object, so the note lives in this one record, as the signal rescue's does.
+struct ResizeSignal {
+  volatile sig_atomic_t arrived = 0;
+  struct sigaction library {};  // the terminal library's own handler
+  bool installed = false;
+};
+ResizeSignal resize_signal;
+
+extern "C" void note_resize(int sig, siginfo_t* info, void* context) {
+  resize_signal.arrived = 1;
+  const struct sigaction& library = resize_signal.library;
+  if (library.sa_flags & SA_SIGINFO) {
+    if (library.sa_sigaction != nullptr) library.sa_sigaction(sig, info, context);
+  } else if (library.sa_handler != SIG_DFL && library.sa_handler != SIG_IGN && library.sa_handler != nullptr) {
+    library.sa_handler(sig);
+  }
+}
+
+// Put in front of the library's handler once the library has installed it (newterm).
+void note_resizes() {
+  if (resize_signal.installed) return;
+  struct sigaction action {};
+  action.sa_sigaction = note_resize;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  if (::sigaction(SIGWINCH, &action, &resize_signal.library) == 0) resize_signal.installed = true;
+}
+
+void stop_noting_resizes() {
+  if (!resize_signal.installed) return;
+  ::sigaction(SIGWINCH, &resize_signal.library, nullptr);
+  resize_signal.installed = false;
+}
 
 // Makes sure wide characters reach the terminal as UTF-8.
 void choose_locale() {
@@ -93,12 +145,16 @@ std::string terminal_too_small_message(int columns, int rows) {
 
 struct TerminalFrontEnd::Impl {
   Impl(std::string screens_folder, LiveDisplaySettings display, ScreenNaming naming)
-      : graphics_files(std::move(screens_folder), std::move(naming)), live_graphics(display, graphics_files) {}
+      : graphics_files(std::move(screens_folder), std::move(naming)),
+        live_graphics(display, graphics_files),
+        multiplexer(display.multiplexer) {}
   SCREEN* terminal = nullptr;
   GraphicsFileShow graphics_files;
   TerminalGraphicsShow live_graphics;
   bool notice_drawn = false;
   bool suspended = false;
+  bool multiplexer = false;  // inside tmux or screen, which take no window-size request
+  TerminalSize fitted;       // the size the terminal's scroll region was last set for
   bool bright_colours = false;  // the terminal has 16 colours of its own
   bool colours = false;
   bool redraw_all = true;
@@ -115,6 +171,28 @@ struct TerminalFrontEnd::Impl {
   std::string reset;  // resets the attributes, shows the cursor, leaves the alternate screen
 
   bool too_small() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+
+  // A terminal smaller than the screen is asked to grow to 80x25 (the size it has now is
+  // given back at the end); one that refuses keeps showing the message to enlarge it.
+  void ask_to_grow() {
+    fitted = {LINES, COLS};  // the terminal's library set the scroll region for this size
+    if (multiplexer || !too_small()) return;
+    const TerminalSize asked = size_to_ask_for(fitted);
+    send_now(window_size_request(asked.rows, asked.columns));
+    arm_size_rescue(asked.rows, asked.columns, window_size_request(fitted.rows, fitted.columns));
+  }
+
+  // After a change of size the terminal is set up for the new one before anything is drawn:
+  // the scroll region covers the whole terminal again and everything is drawn afresh (the
+  // clear puts the cursor at the top left).
+  void fit_to_size() {
+    const TerminalSize now{LINES, COLS};
+    if (now == fitted) return;
+    fitted = now;
+    send_now(whole_terminal_scroll_region(now.rows));
+    clearok(curscr, TRUE);
+    redraw_all = true;
+  }
 
   void init_colours() {
     if (!has_colors()) return;
@@ -210,6 +288,7 @@ struct TerminalFrontEnd::Impl {
 
   // The graphics screen's notice on the terminal; while a line is typed, the line below it.
   void draw_graphics_notice(bool typing) {
+    fit_to_size();
     if (live_graphics.draw(*graphics_files.screen(), typing, redraw_all)) {
       notice_drawn = true;
       redraw_all = false;
@@ -241,6 +320,7 @@ struct TerminalFrontEnd::Impl {
 
   // Brings the terminal up to date with the screen: only when something changed.
   void bring_up_to_date(const TextScreen& screen) {
+    fit_to_size();
     if (graphics_files.screen() != nullptr) {
       draw_graphics_notice(false);
       return;
@@ -269,24 +349,57 @@ struct TerminalFrontEnd::Impl {
     shown_column = screen.cursor_column();
   }
 
+  // One key from the terminal (bytes, not wide characters: a byte that is not UTF-8 must reach
+  // the program too), or ERR. `wait_ms` -1 waits until a key comes or the terminal changes its
+  // size (KEY_RESIZE): the size signal is let through only while the wait itself runs, so it
+  // cannot come between the look at the keys and the wait. `interrupted`: the wait ended by a
+  // signal, not by the terminal.
+  int read_key(int wait_ms, bool& interrupted) {
+    interrupted = false;
+    errno = 0;
+    if (wait_ms >= 0) {
+      timeout(wait_ms);
+      const int key = getch();
+      interrupted = errno == EINTR;
+      return key;
+    }
+    resize_signal.arrived = 0;
+    timeout(0);
+    const int key = getch();  // keys the library holds already (put back, or a change of size)
+    if (key != ERR) return key;
+    sigset_t size_signal, before;
+    sigemptyset(&size_signal);
+    sigaddset(&size_signal, SIGWINCH);
+    ::sigprocmask(SIG_BLOCK, &size_signal, &before);
+    if (!resize_signal.arrived) {
+      sigset_t while_waiting = before;
+      sigdelset(&while_waiting, SIGWINCH);
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      if (::ppoll(&p, 1, nullptr, &while_waiting) < 0) interrupted = errno == EINTR;
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (resize_signal.arrived) interrupted = true;
+    errno = 0;
+    return getch();
+  }
+
   // Reads one terminal key (waiting or not) and queues its PC bytes. Returns false when no key
   // was there.
   bool take_key(bool wait) {
     if (live_graphics.take_window_keys(pending)) return true;  // keys pressed in the window
     const int wait_ms = wait ? live_graphics.key_wait_ms() : 0;
-    timeout(wait_ms);
-    errno = 0;
-    // Bytes, not wide characters: a byte that is not UTF-8 must reach the program too.
-    const int key = getch();
+    bool interrupted = false;
+    const int key = read_key(wait_ms, interrupted);
     if (key == ERR) {
       // A terminal that has gone away gives nothing but errors: its input has ended, which
       // ends the program as CTRL-BREAK does, instead of spinning here for ever.
-      if (wait_ms < 0 && errno != EINTR && ++failed_reads > kFailedReadsBeforeEnd) throw ProgramBreak{};
+      if (wait_ms < 0 && !interrupted && ++failed_reads > kFailedReadsBeforeEnd) throw ProgramBreak{};
       return false;
     }
     failed_reads = 0;
     if (key >= KEY_MIN) {
       if (key == KEY_RESIZE) {
+        fit_to_size();
         redraw_all = true;
         return true;
       }
@@ -348,9 +461,11 @@ TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder, LiveDisplaySettin
     throw std::runtime_error(std::string("cannot use the terminal of type '") + (term ? term : "") + "'");
   }
   set_term(impl_->terminal);
+  note_resizes();
   if (!has_cursor_addressing()) {
     endwin();
     delscreen(impl_->terminal);
+    stop_noting_resizes();
     ::tcsetattr(STDIN_FILENO, TCSANOW, &impl_->original);
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("the terminal of type '") + (term ? term : "") +
@@ -369,6 +484,7 @@ TerminalFrontEnd::TerminalFrontEnd(std::string screens_folder, LiveDisplaySettin
   append_capability(impl_->reset, "rmkx");
   append_capability(impl_->reset, "rmcup");
   arm_terminal_rescue(impl_->original, impl_->reset);
+  impl_->ask_to_grow();
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -377,7 +493,9 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     endwin();
     impl_->leave_lines_on_terminal();
   }
+  give_back_terminal_size();
   delscreen(impl_->terminal);
+  stop_noting_resizes();
 }
 
 int TerminalFrontEnd::wait_byte(const TextScreen& screen) {

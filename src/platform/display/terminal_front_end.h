@@ -14,8 +14,12 @@
 //   that ends the program (signal_rescue.h), whose handlers restore it and then let the signal
 //   end the program.
 // - A terminal that cannot place the cursor (TERM=dumb) is refused with a message.
-// - A terminal smaller than 80x25 shows a message asking to enlarge it and waits until it has
-//   been enlarged.
+// - A terminal smaller than 80x25 is asked to grow to 80x25 where it allows it (the xterm
+//   window-size request, not inside tmux or screen) and is given back its size at the end, on
+//   every way out, when it still has the size asked for. Until it is large enough it shows a
+//   message asking to enlarge it and waits.
+// - After every change of size the scroll region covers the whole terminal again and the
+//   screen is drawn afresh, before anything (a picture too) is drawn at the new size.
 // - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
 //   in the screens folder when it is new or has changed, and the terminal shows one line that
 //   tells, under the screens' naming, where it is (the chartwheel's: "Chartwheel saved as

@@ -12,6 +12,7 @@
 #include "platform/display/display_sixel.h"
 #include "platform/display/display_window.h"
 #include "platform/display/graphics_file_show.h"
+#include "platform/display/terminal_size.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/graphics/png_writer.h"
 #include "platform/machine/cp437.h"
@@ -127,7 +128,9 @@ void TerminalGraphicsShow::paint_inline(const GraphicsScreen& screen) {
   move(LINES - 1, cursor_column);
   refresh();
 
-  std::string bytes = cursor_to(0, 0);
+  // The picture's top row is the terminal's: the scroll region covers the whole terminal, or a
+  // picture taller than the region would scroll within it.
+  std::string bytes = whole_terminal_scroll_region(LINES) + cursor_to(0, 0);
   if (kind_ == DisplayKind::kKitty) {
     const std::vector<uint8_t> png = encode_indexed_png(picture.pixels, picture.width, picture.height, picture.colour);
     bytes += kitty_show_png(png, kKittyImageId, rounded_cells(picture.width, cell_w), rounded_cells(picture.height, cell_h));

@@ -84,6 +84,9 @@ PlatformSettings PlatformSettings::from_lookup(
                            " is not one of kitty, sixel, window, file; choosing by the terminal and the desktop");
   }
   s.desktop = value("DISPLAY").has_value() || value("WAYLAND_DISPLAY").has_value();
+  const std::string term = value("TERM").value_or("");
+  s.multiplexer = value("TMUX").has_value() || value("STY").has_value() || term.rfind("screen", 0) == 0 ||
+                  term.rfind("tmux", 0) == 0;
   if (auto clock = value("ZENQARO_CLOCK")) {
     if (parse_time_of_day(*clock))
       s.clock = *clock;

@@ -30,6 +30,8 @@ struct PlatformSettings {
   // nothing chooses by what the terminal and the desktop offer.
   std::optional<std::string> display;
   bool desktop = false;               // DISPLAY or WAYLAND_DISPLAY is set
+  // Inside tmux or screen: TMUX or STY is set, or TERM names screen or tmux.
+  bool multiplexer = false;
   // Settings that were given but not understood (and so left at their defaults), one line
   // each, for the program to tell the user before it starts.
   std::vector<std::string> warnings;
