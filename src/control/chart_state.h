@@ -28,7 +28,8 @@ constexpr int kDayBreakSlots = 43;  // 1..42
 // width*(k-1); shorter when the table ends sooner (the last weekday has 7 characters).
 std::string_view table_slot(std::string_view table, int k, int width);
 
-// The fixed-width tables, exactly as the program has always held them.
+// The name tables: each name in a slot of its table's width, padded with blanks (the report and
+// the wheel cut their names out of them by slot).
 inline constexpr std::string_view kPointNames =
     "SUN       MERCURY   VENUS     MARS      JUPITER   SATURN    URANUS    NEPTUNE   "
     "PLUTO     MOON      NORTH NODESOUTH NODEPART OF F.ASCENDANT MIDHEAVEN ";

@@ -36,6 +36,11 @@ constexpr OptionRange kRanges[kOptionSlots] = {
     kSwitch, kOrb,   kOrb,    kPreset, kPreset, kPreset, kPreset, kByte, kSwitch, kSwitch,  // 21..30
 };
 
+// The most of OPTIONS.FIL that is read: thirty lines with long comments fit many times over,
+// and a file that never ends (a link to /dev/zero is refused, but a huge file is not) cannot
+// hold up the start.
+constexpr size_t kOptionsFileByteLimit = 64 * 1024;
+
 // The options-file handler: the message at its fixed places, then a key.
 void options_file_message(ChartState& chart, TextScreen& screen, Keyboard& keys) {
   screen.locate(12, 19);
@@ -67,7 +72,7 @@ void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const s
   set_option_defaults(chart);
   chart.io_error_flag = false;
   try {
-    LineReader file(path);
+    LineReader file(path, kOptionsFileByteLimit);
     int n = 0;
     while (!file.at_end()) {
       const std::string line = file.read_line();
@@ -81,6 +86,8 @@ void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const s
         options_file_message(chart, screen, keys);
       }
     }
+    // The rest of a file longer than the limit is not read; the options read stay in force.
+    if (file.cut_short()) options_file_message(chart, screen, keys);
   } catch (const IoError&) {
     options_file_message(chart, screen, keys);
   }

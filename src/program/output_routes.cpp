@@ -2,6 +2,8 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "control/io_handler.h"
@@ -111,6 +113,48 @@ bool show_printer_messages(TextScreen& screen, const std::string& messages) {
   return true;
 }
 
+// While a printer command takes the report (at its own pace, or not at all), a line under the
+// menu's notes says what the program is doing and how to break off: on row 20, which nothing
+// else of the menu or the route uses, in the notes' colour; the cursor and colour stay. The
+// line goes when the route is done with the command (it has taken the report and ended), before
+// the command's messages and the route's last lines are written.
+class PrintingNotice {
+ public:
+  static constexpr int kRow = 20;
+  static constexpr const char* kText = "Printing the horary data - Ctrl-C breaks off and ends Zenqaro.";
+
+  explicit PrintingNotice(Machine& machine) : machine_(machine) {
+    write_at_row(kText);
+    machine_.front_end.show(machine_.screen);  // the command may keep the program from any wait
+    shown_ = true;
+  }
+  ~PrintingNotice() { take_away(); }
+  PrintingNotice(const PrintingNotice&) = delete;
+  PrintingNotice& operator=(const PrintingNotice&) = delete;
+
+  // Blanks the line, unless the screen has moved it on meanwhile.
+  void take_away() {
+    if (!shown_) return;
+    shown_ = false;
+    const std::string row = machine_.screen.row_text(kRow);
+    if (row.rfind(kText, 0) == 0 && row.find_first_not_of(' ', std::string_view(kText).size()) == std::string::npos)
+      write_at_row(std::string(std::string_view(kText).size(), ' '));
+  }
+
+ private:
+  void write_at_row(const std::string& text) {
+    TextScreen& screen = machine_.screen;
+    const int colour = screen.colour(), row = screen.cursor_row(), column = screen.cursor_column();
+    screen.locate(kRow, 1);
+    screen.set_colour(YELLOW);
+    screen.write(text);
+    screen.set_colour(colour);
+    screen.locate(row, column);
+  }
+  Machine& machine_;
+  bool shown_ = false;
+};
+
 // The space-test file: created under the first name of AGE00000.000, AGE00001.000, ... that
 // is free in the folder (and is not the typed name), so that no file already there is touched.
 // It holds the report until the report is complete, and it goes from the disk on every way out
@@ -187,6 +231,8 @@ void run_printer_route(ChartState& chart, Machine& machine) {
     printer = open_printer(machine.settings);
     out = std::make_unique<ByteChannel>(std::make_unique<LentSink>(*printer), 132);
   });
+  std::optional<PrintingNotice> printing;
+  if (!chart.io_error_flag && printer->runs_a_command()) printing.emplace(machine);
   if (!chart.io_error_flag) trapped(chart, machine.screen, [&] { write_setup_bytes(chart, *out); });
   bool ok = !chart.io_error_flag;
   if (ok) {
@@ -198,6 +244,7 @@ void run_printer_route(ChartState& chart, Machine& machine) {
       // The set-up's failure has been reported already.
     }
   }
+  if (printing) printing->take_away();
   const bool told = printer && show_printer_messages(machine.screen, printer->command_messages());
   out.reset();
   if (!ok || told) failure_path(chart, machine);

@@ -317,7 +317,7 @@ void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, 
 
 void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs) {
   const WheelScreen screen = wheel_screen_for(chart.adapter_mode);
-  GraphicsScreen g(graphics_mode_of(screen));
+  GraphicsScreen g(graphics_mode_of(screen), machine.settings.fonts);
   machine.front_end.show_graphics(&g);
   struct BackToText {
     Machine& m;
@@ -336,6 +336,8 @@ void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs) {
   machine.screen.clear_screen();
 }
 
-ScreenNaming chartwheel_screen_naming() { return {"Chartwheel", "wheel"}; }
+ScreenNaming chartwheel_screen_naming() {
+  return {"Chartwheel", "wheel", "press a key", "type the question, then RETURN"};
+}
 
 }  // namespace zenqaro

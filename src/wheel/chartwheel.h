@@ -35,7 +35,8 @@ void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, 
 void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs);
 
 // The wheel's screen as the front ends name it where they cannot draw it in place: the
-// "Chartwheel", saved as wheel-0001.png, wheel-0002.png, ...
+// "Chartwheel", saved as wheel-0001.png, wheel-0002.png, ...; the user is to "press a key", or
+// to "type the question, then RETURN" while the question prompt awaits its line.
 ScreenNaming chartwheel_screen_naming();
 
 }  // namespace zenqaro

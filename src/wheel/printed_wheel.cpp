@@ -38,13 +38,16 @@ uint8_t reversed_bits(uint8_t b) {
 
 std::string pixel_dump_bytes(const ChartState& chart, const GraphicsScreen& g) {
   const bool tall = g.mode() == GraphicsMode::kColour640x350;
-  const bool wide_print = chart.option(29) == 1;
+  // Option 29 on the 640x200 screen: 0 keeps the 60-dots-per-inch letter of option 28, any
+  // other value takes the 120-dots-per-inch letter of option 15; only 1 also widens the margin.
+  const bool fine_print = chart.option(29) != 0;
+  const bool wide_margin = chart.option(29) == 1;
   std::string out;
   put_byte(out, 13);
   put_byte(out, 13);
   out += kLineEnd;
 
-  int margin = wide_print ? 24 : 8;
+  int margin = wide_margin ? 24 : 8;
   int bottom = 199;
   if (tall) margin = 12, bottom = 349;
 
@@ -55,7 +58,7 @@ std::string pixel_dump_bytes(const ChartState& chart, const GraphicsScreen& g) {
   if (tall) {
     put_command(graphics, chart, 15), put_byte(graphics, 188), put_byte(graphics, 2);
   } else {
-    put_command(graphics, chart, wide_print ? 15 : 28);
+    put_command(graphics, chart, fine_print ? 15 : 28);
     put_byte(graphics, 144), put_byte(graphics, 1);
   }
 

@@ -1,7 +1,8 @@
 // F1 on the chartwheel: the whole graphics screen printed on a dot-matrix printer that speaks
 // the Epson bit-image commands, turned a quarter turn so that the wheel's long side runs down
-// the paper. The command letters come from options 14, 15, 16 and 28; option 29 chooses the
-// wider 120-dots-per-inch print of the 640x200 screen.
+// the paper. The command letters come from options 14, 15, 16 and 28; on the 640x200 screen
+// option 29 chooses the letter (0 that of option 28, any other value that of option 15), and
+// its value 1 also widens the left margin.
 #pragma once
 
 #include <string>

@@ -1,6 +1,12 @@
 #include "control/options.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "platform/machine/number_text.h"
 #include "support/machine_fixture.h"
@@ -17,11 +23,8 @@ struct OptionsRun {
   int messages = 0;
 };
 
-// Loads the options from `contents` (or from a missing file) with enough keys for the messages.
-OptionsRun load(const std::string* contents) {
-  TempDir dir;
-  const std::string path = dir.file("OPTIONS.FIL");
-  if (contents) write_file(path, *contents);
+// Loads the options from the file at `path`, with enough keys for the messages.
+OptionsRun load_from(const std::string& path) {
   TestMachine m(std::string(40, 'x'));
   OptionsRun run;
   reset(run.chart);
@@ -39,6 +42,21 @@ OptionsRun load(const std::string* contents) {
   }
   EXPECT_FALSE(run.chart.io_error_flag);
   return run;
+}
+
+// Loads the options from `contents` (or from a missing file).
+OptionsRun load(const std::string* contents) {
+  TempDir dir;
+  const std::string path = dir.file("OPTIONS.FIL");
+  if (contents) write_file(path, *contents);
+  return load_from(path);
+}
+
+void expect_defaults(const ChartState& chart) {
+  ChartState defaults;
+  reset(defaults);
+  set_option_defaults(defaults);
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(chart.option(n), defaults.option(n)) << "option " << n;
 }
 
 TEST(Options, MissingFileShowsTheMessageOnceAndKeepsTheDefaults) {
@@ -129,6 +147,42 @@ TEST(Options, ThirtyOneLinesGiveOneMessageAndUseTheFirstThirty) {
   const OptionsRun run = load(&file);
   EXPECT_EQ(run.messages, 1);
   for (int n = 1; n <= 30; ++n) EXPECT_EQ(run.chart.option(n), n);
+}
+
+// A FIFO would hold the start until some program writes into it: it is refused as no file at
+// all. (Should the loader wait all the same, the test writes it a line, so that it fails rather
+// than hangs.)
+TEST(Options, AFifoIsNotWaitedForAndKeepsTheDefaults) {
+  TempDir dir;
+  const std::string path = dir.file("OPTIONS.FIL");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  auto loading = std::async(std::launch::async, [&] { return load_from(path); });
+  if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd >= 0) {
+      EXPECT_EQ(::write(fd, "1\n", 2), 2);
+      ::close(fd);
+    }
+  }
+  const OptionsRun run = loading.get();
+  EXPECT_EQ(run.messages, 1);
+  expect_defaults(run.chart);
+}
+
+// Only the first 64 KiB are read: the lines within them count, the message tells that the
+// rest was not read.
+TEST(Options, AFileLongerThanTheBoundIsReadUpToIt) {
+  const std::string file = "1\r\n8.5    " + std::string(70000, '*') + "\r\n9\r\n";
+  const OptionsRun run = load(&file);
+  EXPECT_EQ(run.messages, 1);
+  EXPECT_EQ(run.chart.option(1), 1);
+  EXPECT_EQ(run.chart.option(2), 8.5);
+  EXPECT_EQ(run.chart.option(3), 0) << "the line after the bound is not read";
+
+  const std::string within = "1\r\n" + std::string(65536 - 8, ' ') + "\r\n9\r\n";  // 65 536 bytes
+  const OptionsRun full = load(&within);
+  EXPECT_EQ(full.messages, 0);
+  EXPECT_EQ(full.chart.option(3), 9);
 }
 
 }  // namespace

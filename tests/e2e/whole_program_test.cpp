@@ -181,7 +181,10 @@ TEST_F(WholeProgram, ChartwheelOnEachAdapterIsSavedAndPrintedWithF1) {
     settings.screens = "screens";
     const auto s =
         run_session("x" + kNewYorkChart + "1JOB?\n" + std::string("\0;", 2) + " 7", settings);
-    EXPECT_NE(s.screens.find("Chartwheel saved as screens/wheel-0001.png - press a key"),
+    // The question does not fit the wheel: its prompt awaits a line, then the wheel a key.
+    EXPECT_NE(s.screens.find("Chartwheel saved as screens/wheel-0001.png - type the question, then RETURN"),
+              std::string::npos) << adapter;
+    EXPECT_NE(s.screens.find("Chartwheel saved as screens/wheel-0002.png - press a key"),
               std::string::npos) << adapter;
     EXPECT_TRUE(std::filesystem::exists("screens/wheel-0001.png")) << adapter;
     EXPECT_EQ(std::filesystem::file_size("LPT1.PRN"), print_size) << adapter;

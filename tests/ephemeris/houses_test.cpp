@@ -130,7 +130,8 @@ TEST(EphemerisHouses, AgreeWithSwissEphemerisBelowThePolarCircles) {
 }
 
 TEST(EphemerisHouses, PlacidusIteratesToTheEndAt64Degrees) {
-  // Ten semi-arc rounds were not enough this far north; the iteration now runs on.
+  // Ten semi-arc rounds do not settle the cusps this far north: the iteration runs on until
+  // they do, and still ends.
   int most_rounds = 0;
   for (double ramc = 0; ramc < 360; ramc += 5) {
     for (double latitude : {64.0, -64.0}) {

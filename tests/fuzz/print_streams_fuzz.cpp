@@ -68,14 +68,15 @@ void check_printed_wheel(const ChartState& chart, const GraphicsScreen& g) {
     return;
   }
   const bool tall = g.mode() == GraphicsMode::kColour640x350;
-  const bool wide = chart.option(29) == 1;
+  const bool wide = chart.option(29) == 1;  // the wider margin
+  const bool fine = chart.option(29) != 0;  // the letter of option 15 in place of option 28
   const std::string s = pixel_dump_bytes(chart, g);
   const size_t blanks = tall ? 11 : wide ? 23 : 7;
   const size_t columns = tall ? 700 : 400;
   check(s.size() == 13 + 80 * (blanks + 4 + columns + 2) + 44);
   size_t at = 13;
   for (int strip = 0; strip < 80; ++strip)
-    at = check_strip(s, at, blanks, letter(tall || wide ? 15 : 28), columns);
+    at = check_strip(s, at, blanks, letter(tall || fine ? 15 : 28), columns);
   for (int feed = 0; feed < 8; ++feed, at += 5) check(s[at] == 27 && s[at + 2] == 12);
   check(s.substr(s.size() - 2) == "\r\n");
 }
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_option_defaults(chart);
     const int letters[] = {14, 15, 16, 28};
     for (int i = 0; i < 4; ++i) chart.options[letters[i]] = data[1 + i];
-    chart.options[29] = data[5] % 3;
+    chart.options[29] = data[5] % 4 - 1;  // -1, 0, 1 or 2
     GraphicsScreen g(kModes[choice]);
     lay_pixels(pixels, pixel_bytes, g.width(), g.height(), [&](int x, int y, int c) { g.plot(x, y, c); });
     check_printed_wheel(chart, g);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -358,6 +359,37 @@ TEST_F(GrdumpProgram, HelpVersionAndArguments) {
   EXPECT_EQ(grdump({"--version"}).out, "grdump 2.02\n");
   EXPECT_EQ(grdump({"now"}).exit_status, 2);
   EXPECT_TRUE(started_.empty());
+}
+
+// The stop command of grdump's page, as a user types it where USER is not set: it names one
+// process, a grdump of this user. (kill is replaced by echo, so that the test stops only what
+// it started.)
+TEST_F(GrdumpProgram, ThePagesStopCommandNamesOneHandlerWithoutUser) {
+  const std::string page_path =
+      (std::filesystem::path(__FILE__).parent_path() / "../../man/grdump.1.in").string();
+  std::ifstream page_file(page_path);
+  const std::string page((std::istreambuf_iterator<char>(page_file)), {});
+  const size_t at = page.find("\nkill ");
+  ASSERT_NE(at, std::string::npos) << "no stop command in " << page_path;
+  std::string command = page.substr(at + 1, page.find('\n', at + 1) - at - 1);
+  for (size_t dash; (dash = command.find("\\-")) != std::string::npos;) command.erase(dash, 1);
+  EXPECT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+  const std::string script = "kill() { echo \"$@\"; }; " + command;
+  const std::string shell = "env -u USER sh -c '" + script + "' 2>&1";
+  FILE* out = ::popen(shell.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string named;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, out)) named += buffer;
+  ::pclose(out);
+  ASSERT_FALSE(named.empty());
+  EXPECT_EQ(named.find_first_not_of("0123456789\n"), std::string::npos) << command << " gave: " << named;
+  EXPECT_EQ(named.find('\n'), named.size() - 1) << "one process: " << named;
+  std::ifstream comm("/proc/" + named.substr(0, named.size() - 1) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  EXPECT_EQ(name, "grdump");
+  stop_every_handler(SIGTERM);
 }
 
 }  // namespace

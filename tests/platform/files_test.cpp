@@ -110,5 +110,39 @@ TEST_F(PlatformDevices, LineReaderOfAMissingFileOrAFolderIsFileNotFound) {
   EXPECT_EQ(code_of([&] { LineReader reader(folder()); }), ErrorCode::kFileNotFound);
 }
 
+// A device is no text file: a link to /dev/zero (which never ends) or /dev/null is refused
+// before a byte is read, a regular file behind a link is read.
+TEST_F(PlatformDevices, LineReaderReadsOnlyARegularFile) {
+  std::filesystem::create_symlink("/dev/zero", path("zero"));
+  EXPECT_EQ(code_of([&] { LineReader reader(path("zero"), 16); }), ErrorCode::kFileNotFound);
+  EXPECT_EQ(code_of([&] { LineReader reader("/dev/null"); }), ErrorCode::kFileNotFound);
+  write(path("plain"), "7\r\n");
+  std::filesystem::create_symlink(path("plain"), path("link"));
+  LineReader reader(path("link"));
+  EXPECT_EQ(reader.read_line(), "7");
+}
+
+TEST_F(PlatformDevices, LineReaderEndsTheTextAtItsByteLimit) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool cut_short;
+  };
+  const Case cases[] = {
+      {"12\r\n3456", {"12", "3456"}, false},      // exactly the limit
+      {"12\r\n34567", {"12", "3456"}, true},      // one byte more
+      {"1234567890\r\n", {"12345678"}, true},     // a line cut at the limit
+      {"1\r\n\x1a" "abcdefgh", {"1"}, false},   // the end-of-file mark ends it first
+  };
+  for (const Case& c : cases) {
+    write(path("limited"), c.bytes);
+    LineReader reader(path("limited"), 8);
+    std::vector<std::string> lines;
+    while (!reader.at_end()) lines.push_back(reader.read_line());
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+    EXPECT_EQ(reader.cut_short(), c.cut_short) << c.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace zenqaro

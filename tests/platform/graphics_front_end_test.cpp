@@ -93,6 +93,31 @@ TEST(GraphicsShownHeadlessNaming, ScreensNoProgramHasNamedAreSavedAndToldOfPlain
   EXPECT_TRUE(std::filesystem::exists(screens.file("screen-0001.png")));
 }
 
+// While a typed line is awaited over the graphics, the notice says so in the naming's words,
+// not "press a key" (the key pressed would become part of the line); a key wait after it says
+// "press a key" again. A front end no program has named asks for "the reply".
+TEST_F(GraphicsShownHeadless, ALineAwaitedOverGraphicsIsAskedForAsALine) {
+  type("JOB?\n ");
+  wheel.locate(11, 10);
+  EXPECT_EQ(read_line_over_graphics(wheel, keys), "JOB?");
+  EXPECT_EQ(dump.str(), kRule + "Chartwheel saved as " + screens.file("wheel-0001.png") +
+                            " - type the question, then RETURN\n");
+  front_end.show_graphics(&wheel);
+  wheel.circle(319, 174, 100, 12);
+  EXPECT_EQ(keys.read_key(), " ");
+  EXPECT_EQ(dump.str().substr(dump.str().rfind(kRule)), notice_for("wheel-0002.png"));
+
+  TempFolder plain;
+  std::istringstream line("yes\n");
+  std::ostringstream plain_dump;
+  StreamFrontEnd unnamed(line, &plain_dump, plain.path());
+  Keyboard unnamed_keys(text, unnamed);
+  GraphicsScreen drawing(GraphicsMode::kTwoColour640x200);
+  EXPECT_EQ(read_line_over_graphics(drawing, unnamed_keys), "yes");
+  EXPECT_EQ(plain_dump.str(),
+            kRule + "Screen saved as " + plain.file("screen-0001.png") + " - type the reply, then RETURN\n");
+}
+
 TEST_F(GraphicsShownHeadless, EndOfInputStillEndsTheProgram) {
   type("");
   front_end.show_graphics(&wheel);

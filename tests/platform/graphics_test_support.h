@@ -33,7 +33,9 @@ class TempFolder {
 };
 
 // The naming the program gives its chartwheel, for the front ends' tests.
-inline ScreenNaming wheel_naming() { return {"Chartwheel", "wheel"}; }
+inline ScreenNaming wheel_naming() {
+  return {"Chartwheel", "wheel", "press a key", "type the question, then RETURN"};
+}
 
 // A screen with the chartwheel's centre on it.
 struct ScreenCase {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "platform/machine/clock.h"
+#include "support/temp_dir.h"
 
 namespace zenqaro {
 namespace {
@@ -29,16 +31,27 @@ PlatformSettings settings_from(const std::map<std::string, std::string>& vars) {
   });
 }
 
+// A fonts folder that holds the fonts of the named files (empty files do: only their
+// presence is looked at before a screen is drawn).
+struct FontFolder {
+  explicit FontFolder(std::initializer_list<const char*> names) {
+    for (const char* name : names) testing::write_file(dir.file(name), "");
+  }
+  std::string path() const { return dir.path().string(); }
+  testing::TempDir dir;
+};
+
 TEST(PlatformSettingsTest, ValuesAreTakenFromTheVariables) {
+  const FontFolder fonts({"Lat15-VGA14.psf.gz", "Lat15-VGA8.psf.gz"});
   const auto s = settings_from({{"ZENQARO_ADAPTER", "Hercules"},
                                 {"ZENQARO_PRINTER", "|lpr -P office"},
                                 {"ZENQARO_SCREENS", "/tmp/shots"},
-                                {"ZENQARO_FONTS", "/tmp/fonts"},
+                                {"ZENQARO_FONTS", fonts.path()},
                                 {"ZENQARO_CLOCK", "23:59:07"}});
   EXPECT_EQ(s.adapter, "hercules");
   EXPECT_EQ(s.printer, "|lpr -P office");
   EXPECT_EQ(s.screens, "/tmp/shots");
-  EXPECT_EQ(s.fonts, "/tmp/fonts");
+  EXPECT_EQ(s.fonts, fonts.path());
   EXPECT_EQ(s.clock, "23:59:07");
   EXPECT_TRUE(s.warnings.empty());
 }
@@ -65,6 +78,29 @@ TEST(PlatformSettingsTest, TheDisplayIsForcedByNameAndABadNameIsWarnedAbout) {
   ASSERT_EQ(bad.warnings.size(), 1u);
   EXPECT_EQ(bad.warnings[0],
             "ZENQARO_DISPLAY=vga is not one of kitty, sixel, window, file; choosing by the terminal and the desktop");
+}
+
+// A fonts folder without the console fonts would leave every text over graphics undrawn: the
+// warning names the setting and the fonts it lacks, and the system's folder serves.
+TEST(PlatformSettingsTest, AFontsFolderWithoutTheFontsIsWarnedAboutAndTheSystemsServes) {
+  const FontFolder only_small({"Lat15-VGA8.psf.gz"});
+  const FontFolder only_large({"Lat15-VGA14.psf.gz"});
+  struct Case {
+    std::string folder;
+    std::string lacks;
+  };
+  const Case cases[] = {
+      {"/nonexistent", "has no Lat15-VGA14.psf.gz and no Lat15-VGA8.psf.gz"},
+      {"/etc", "has no Lat15-VGA14.psf.gz and no Lat15-VGA8.psf.gz"},
+      {only_small.path(), "has no Lat15-VGA14.psf.gz"},
+      {only_large.path(), "has no Lat15-VGA8.psf.gz"},
+  };
+  for (const Case& c : cases) {
+    const auto s = settings_from({{"ZENQARO_FONTS", c.folder}});
+    EXPECT_EQ(s.fonts, "/usr/share/consolefonts") << c.folder;
+    ASSERT_EQ(s.warnings.size(), 1u) << c.folder;
+    EXPECT_EQ(s.warnings[0], "ZENQARO_FONTS=" + c.folder + " " + c.lacks + "; using /usr/share/consolefonts");
+  }
 }
 
 TEST(PlatformSettingsTest, TmuxAndScreenAreToldByTheirVariablesOrTheTerminalType) {

@@ -65,5 +65,19 @@ TEST(PlatformTypedCharacters, TypedTextTakesEachCharacterUnderTheSameRule) {
   EXPECT_EQ(cp437_of_typed_text(""), "");
 }
 
+// The headless dump shows each cell as the terminal does: in UTF-8, never as the PC's bytes.
+TEST(PlatformTypedCharacters, HeadlessDumpWritesThePcCharactersInUtf8) {
+  std::istringstream in;
+  std::ostringstream dump;
+  StreamFrontEnd front_end(in, &dump);
+  TextScreen screen;
+  screen.write("caf\x82 \xC4\xC4\xB3 25\xF8 \x01\x7F  ");
+  front_end.show(screen);
+  const std::string rule = "+" + std::string(80, '-') + "+\n";
+  EXPECT_EQ(dump.str(), rule + "caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80\xE2\x94\x82 25\xC2\xB0 "
+                               "\xE2\x98\xBA\xE2\x8C\x82\n" + std::string(24, '\n'))
+      << "e acute, box lines, the degree sign and the control codes' symbols; no trailing blanks";
+}
+
 }  // namespace
 }  // namespace zenqaro

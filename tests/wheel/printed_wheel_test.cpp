@@ -65,7 +65,10 @@ TEST_P(PrintedWheelStrips, TwoColourScreenStripStart) {
 
 INSTANTIATE_TEST_SUITE_P(Option29, PrintedWheelStrips,
                          ::testing::Values(StripCase{"SixtyDotsPerInch", 0, 7, {27, 75, 144, 1}},
-                                           StripCase{"WideAt120", 1, 23, {27, 76, 144, 1}}),
+                                           StripCase{"WideAt120", 1, 23, {27, 76, 144, 1}},
+                                           StripCase{"TwoAt120NarrowMargin", 2, 7, {27, 76, 144, 1}},
+                                           StripCase{"MinusOneAt120NarrowMargin", -1, 7, {27, 76, 144, 1}},
+                                           StripCase{"HalfAt120NarrowMargin", 0.5, 7, {27, 76, 144, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintedWheel, AColumnOfThirteenPrintsAsTwentyNine) {

@@ -104,36 +104,66 @@ struct LineReader::Impl {
   FILE* file = nullptr;
   std::string path;
   bool ended = false;
+  size_t bytes_left = 0;   // of the byte limit
+  bool cut_short = false;  // a byte stood beyond the limit
   ~Impl() {
     if (file) std::fclose(file);
   }
   // The next byte, or EOF; a read error is reported as the table's code.
   int next() {
+    if (bytes_left == 0) {
+      if (!cut_short && std::getc(file) != EOF) cut_short = true;
+      return EOF;
+    }
     const int c = std::getc(file);
     if (c == EOF && std::ferror(file)) throw io_error_from_errno(errno, "cannot read " + path);
+    if (c == EOF) return EOF;
+    --bytes_left;
     // A DOS end-of-file mark ends the text.
     if (c == 26) return EOF;
     return c;
   }
   int peek() {
     const int c = next();
-    if (c != EOF) std::ungetc(c, file);
+    if (c != EOF) {
+      std::ungetc(c, file);
+      ++bytes_left;
+    }
     return c;
   }
 };
 
-LineReader::LineReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
-  impl_->path = path;
-  impl_->file = std::fopen(path.c_str(), "rbe");
+namespace {
+
+// Opens a regular file for reading. The open itself must not wait: a FIFO would hold it until
+// some program writes, so it is opened without blocking and refused by its kind before any
+// byte is read.
+FILE* open_regular_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
   struct stat st {};
-  if (impl_->file && (::fstat(::fileno(impl_->file), &st) != 0 || S_ISDIR(st.st_mode))) {
-    std::fclose(impl_->file);
-    impl_->file = nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::string& path, size_t byte_limit) : impl_(std::make_unique<Impl>()) {
+  impl_->path = path;
+  impl_->bytes_left = byte_limit;
+  impl_->file = open_regular_file(path);
   if (!impl_->file) throw IoError(ErrorCode::kFileNotFound, "cannot open " + path);
 }
 
 LineReader::~LineReader() = default;
+
+bool LineReader::cut_short() const { return impl_->cut_short; }
 
 bool LineReader::at_end() {
   if (!impl_->ended && impl_->peek() == EOF) impl_->ended = true;

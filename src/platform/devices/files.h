@@ -3,6 +3,7 @@
 // throws IoError with the code of the program's message table.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,15 +29,21 @@ void rename_no_replace(const std::string& from, const std::string& to);
 void remove_file_quietly(const std::string& path);
 
 // A text file opened for input, read as lines: CR LF, LF or a CR alone ends a line, and a last
-// line without a line end counts. A DOS end-of-file mark (byte 26) ends the text.
+// line without a line end counts. A DOS end-of-file mark (byte 26) ends the text, and so does
+// the reader's byte limit.
 class LineReader {
  public:
-  explicit LineReader(const std::string& path);  // throws IoError 53 when it cannot be opened
+  // Only a regular file is read: a missing file, a folder, a FIFO or a device (a link to
+  // /dev/zero, a terminal) throws IoError 53, without waiting for a writer or reading a byte.
+  // No more than `byte_limit` bytes are read; the text ends there.
+  explicit LineReader(const std::string& path, size_t byte_limit = SIZE_MAX);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
   bool at_end();
   std::string read_line();
+  // Whether the file went on past the byte limit (known once the limit is reached).
+  bool cut_short() const;
 
  private:
   struct Impl;

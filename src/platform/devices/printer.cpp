@@ -238,6 +238,7 @@ class PrinterPipeSink : public PrinterTarget {
       throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
   std::string command_messages() const override { return messages_; }
+  bool runs_a_command() const override { return true; }
 
  private:
   pid_t pid_;

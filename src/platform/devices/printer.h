@@ -26,6 +26,9 @@ class PrinterSink : public ByteSink {
   // What the printer command wrote on its error output, once it has been closed (at most a few
   // thousand bytes); always empty for a file or a device.
   virtual std::string command_messages() const { return {}; }
+  // Whether the bytes go to a printer command, which takes them at its own pace and may keep
+  // the program waiting until it ends.
+  virtual bool runs_a_command() const { return false; }
   // True once a write has failed because the target's disk is full or its file may grow no
   // further. The write is the device fault all the same; the printer port of the print-screen
   // service reports this one as paper out.

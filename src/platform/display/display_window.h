@@ -3,7 +3,8 @@
 // text screens run, without waiting for it, and runs on where it is missing.
 //
 // The window shows the screen's own pixels as a 4:3 picture (the proportions of the PC's
-// monitor): its width an integer multiple of the screen's, the largest that fits the desktop,
+// monitor): its width an integer multiple of the screen's, the largest that fits within 90% of
+// the desktop's width and height,
 // pixels widened by that factor and stretched vertically to 3/4 of the width (nearest pixel,
 // no blur). A window made larger keeps the 4:3 picture at a whole multiple, centred on black.
 //
@@ -83,7 +84,8 @@ class GraphicsWindow {
   std::unique_ptr<Impl> impl_;
 };
 
-// The picture size in the window: the screen's width times `factor` by 3/4 of that.
+// The factor of the window's picture (the screen's width times the factor by 3/4 of that): the
+// largest whose picture fits within 90% of the desktop's width and height, at least 1.
 int window_factor_for_desktop(int screen_width, int desktop_width, int desktop_height);
 
 }  // namespace zenqaro

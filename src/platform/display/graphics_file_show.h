@@ -27,8 +27,14 @@ class GraphicsFileShow {
   // Where the last save put the file, or why it could not: "<title> saved as <path>" or
   // "<title> not saved (<why>)" (the chartwheel's: "Chartwheel saved as ./wheel-0001.png").
   const std::string& status() const { return status_; }
+  // A typed line is awaited (from its first key to RETURN), or a key.
+  void set_line_awaited(bool awaited) { line_awaited_ = awaited; }
+  bool line_awaited() const { return line_awaited_; }
+  // What the user is to do, in the naming's words: "press a key", or while a line is awaited
+  // "type the reply, then RETURN" (the chartwheel's: "type the question, then RETURN").
+  const std::string& waiting_words() const { return line_awaited_ ? naming_.line_wait : naming_.key_wait; }
   // The status and what the program waits for: "... - press a key".
-  std::string notice() const { return status_ + " - press a key"; }
+  std::string notice() const { return status_ + " - " + waiting_words(); }
   const ScreenNaming& naming() const { return naming_; }
 
  private:
@@ -38,6 +44,7 @@ class GraphicsFileShow {
   bool saved_ = false;
   uint64_t saved_revision_ = 0;
   std::string status_;
+  bool line_awaited_ = false;
 };
 
 }  // namespace zenqaro

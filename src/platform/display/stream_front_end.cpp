@@ -5,6 +5,24 @@
 
 namespace zenqaro {
 
+namespace {
+
+// The text screen as the dump writes it: each row without its trailing blanks, its characters
+// in UTF-8 as the terminal shows them (the box lines, the accented letters, the symbols of the
+// control codes), one row a line.
+std::string utf8_rows(const TextScreen& screen) {
+  std::string out;
+  for (int r = 1; r <= TextScreen::kRows; ++r) {
+    std::string row = screen.row_text(r);
+    row.erase(row.find_last_not_of(' ') + 1);
+    out += utf8_of_cp437(row);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
 void StreamFrontEnd::show_graphics(const GraphicsScreen* screen) {
   FrontEnd::show_graphics(screen);
   graphics_files_.start(screen);
@@ -25,7 +43,7 @@ void StreamFrontEnd::show(const TextScreen& screen) {
   }
   if (!screens_ || screen.revision() == shown_revision_) return;
   shown_revision_ = screen.revision();
-  *screens_ << "+" << std::string(TextScreen::kColumns, '-') << "+\n" << screen.text();
+  *screens_ << "+" << std::string(TextScreen::kColumns, '-') << "+\n" << utf8_rows(screen);
   screens_->flush();
 }
 

@@ -11,7 +11,8 @@
 // written, and once more at show() (the end of the run), the screen is written as
 //   a line of "+", 80 "-" and "+",
 //   then the 25 rows of the screen, each with its trailing blanks removed and ended by LF.
-// Characters are the screen's bytes unchanged; colours and the cursor are not written.
+// Characters are written in UTF-8 as the terminal shows them (code page 437: byte 0x82 is "é",
+// byte 0xC4 the box line "─"); colours and the cursor are not written.
 //
 // While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
 // in the screens folder when it is new or has changed (GraphicsFileShow), and writes in place
@@ -19,6 +20,8 @@
 // it could not be saved, under the screens' naming (screen_naming.h); the chartwheel's say
 //   Chartwheel saved as ./wheel-0001.png - press a key
 //   Chartwheel not saved (cannot create /x/wheel-0001.png: Permission denied) - press a key
+// and, while a typed line is awaited (the wheel's question),
+//   Chartwheel saved as ./wheel-0001.png - type the question, then RETURN
 // When the text screen comes back it is written again at the next wait.
 #pragma once
 
@@ -43,6 +46,7 @@ class StreamFrontEnd : public FrontEnd {
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   bool line_mode() const override { return true; }
+  void set_line_awaited(bool awaited) override { graphics_files_.set_line_awaited(awaited); }
   void show_graphics(const GraphicsScreen* screen) override;
 
  private:

@@ -165,7 +165,7 @@ struct TerminalFrontEnd::Impl {
   std::deque<int> pending;
   int failed_reads = 0;
   // The screen as last drawn, as UTF-8 lines, for the terminal's own screen when it is handed
-  // back (the old console left its screen standing under the prompt).
+  // back: the program's last screen stays standing above the shell's prompt.
   std::vector<std::string> shown_lines;
   termios original{};
   std::string reset;  // resets the attributes, shows the cursor, leaves the alternate screen
@@ -300,11 +300,10 @@ struct TerminalFrontEnd::Impl {
     if (!saved && notice_drawn && !typing && !redraw_all) return;
     clearok(curscr, redraw_all ? TRUE : FALSE);
     erase();
-    const std::string notice =
-        typing ? graphics_files.status() + " - type the reply, then RETURN" : graphics_files.notice();
+    const std::string notice = graphics_files.notice();
     attrset(A_NORMAL);
     mvaddnstr(0, 0, notice.c_str(), COLS);
-    if (typing) {
+    if (typing || graphics_files.line_awaited()) {
       std::string row = g->text_row(g->cursor_row());
       row.erase(row.find_last_not_of(' ') + 1);
       mvaddstr(2, 0, utf8_of_cp437(row).c_str());
@@ -523,6 +522,8 @@ void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
   impl_->notice_drawn = false;
   impl_->redraw_all = true;  // the text screen (or the new notice) is drawn afresh
 }
+
+void TerminalFrontEnd::set_line_awaited(bool awaited) { impl_->graphics_files.set_line_awaited(awaited); }
 
 std::optional<int> TerminalFrontEnd::poll_byte(const TextScreen& screen) {
   if (impl_->pending.empty()) {

@@ -23,8 +23,9 @@
 // - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
 //   in the screens folder when it is new or has changed, and the terminal shows one line that
 //   tells, under the screens' naming, where it is (the chartwheel's: "Chartwheel saved as
-//   ./wheel-0001.png - press a key") or why it could not be saved. While a line is typed over
-//   the graphics, the line is echoed below the notice (and the drawing is saved again at the
+//   ./wheel-0001.png - press a key") or why it could not be saved; while a typed line is
+//   awaited it says so in the naming's words ("... - type the question, then RETURN"). While a
+//   line is typed over the graphics, the line is echoed below the notice (and the drawing is saved again at the
 //   next wait for a key, not at every key typed). The text screen is drawn again when the
 //   graphics screen is left.
 // - With live displays (TerminalGraphicsShow) the graphics screen is shown inline or in a
@@ -58,6 +59,7 @@ class TerminalFrontEnd : public FrontEnd {
   int wait_byte(const TextScreen& screen) override;
   int next_line_byte(const TextScreen& screen) override;
   void show_graphics(const GraphicsScreen* screen) override;
+  void set_line_awaited(bool awaited) override;
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   // Gives the terminal back for the shell, and takes it again with a full redraw.

@@ -153,11 +153,10 @@ void TerminalGraphicsShow::draw_window_notice(const GraphicsScreen& screen, bool
   }
   erase();
   attrset(A_NORMAL);
-  const std::string notice = files_.naming().title + " shown in a window - " +
-                             (typing ? "type the reply, then RETURN" : "press a key");
+  const std::string notice = files_.naming().title + " shown in a window - " + files_.waiting_words();
   mvaddnstr(0, 0, notice.c_str(), COLS);
   if (!saved.empty()) mvaddnstr(1, 0, saved.c_str(), COLS);
-  if (typing) {
+  if (typing || files_.line_awaited()) {
     std::string row = screen.text_row(screen.cursor_row());
     row.erase(row.find_last_not_of(' ') + 1);
     mvaddstr(3, 0, utf8_of_cp437(row).c_str());  // the typed reply, as it stands in the window

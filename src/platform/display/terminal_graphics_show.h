@@ -8,7 +8,8 @@
 //   when the drawing changes. When the showing ends, a kitty picture is removed; the caller's
 //   full redraw brings the text screen back over a sixel one.
 // - Window: the terminal says "<title> shown in a window - press a key" (the chartwheel's:
-//   "Chartwheel shown in a window - press a key"), and where it was saved, when ZENQARO_SCREENS
+//   "Chartwheel shown in a window - press a key", and "... - type the question, then RETURN"
+//   while its question is awaited), and where it was saved, when ZENQARO_SCREENS
 //   is set; keys come from the window and the terminal alike. The
 //   window is closed when the showing ends. A window that cannot be opened (no SDL2, no
 //   desktop) leaves the file to serve, and the reason is told below the file's notice.

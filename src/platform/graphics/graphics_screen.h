@@ -84,10 +84,10 @@ class GraphicsScreen {
   // command or a bad number throws the illegal function call (IoError 5).
   void draw(std::string_view commands);
 
-  // An image block as the program's GET/PUT arrays hold it: word 0 the width, word 1 the
-  // height, then per row one word per colour plane (blue, green, red, intensity) for the colour
-  // set, or one word for the one-colour set. A row word holds pixels 0..7 in its low byte with
-  // pixel 0 in bit 7 and pixels 8..15 in its high byte the same way.
+  // An image block as a record of 16-bit words (the wheel's glyph data): word 0 the width,
+  // word 1 the height, then per row one word per colour plane (blue, green, red, intensity) for
+  // the colour set, or one word for the one-colour set. A row word holds pixels 0..7 in its low
+  // byte with pixel 0 in bit 7 and pixels 8..15 in its high byte the same way.
   struct ImageBlock {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // row-major colour numbers

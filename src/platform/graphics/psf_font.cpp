@@ -3,12 +3,12 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/machine/cp437.h"
 #include "platform/machine/errors.h"
+#include "platform/machine/settings.h"
 
 namespace zenqaro {
 
@@ -96,14 +96,10 @@ PsfHeader read_header(std::span<const uint8_t> b, const std::string& name) {
 
 }  // namespace
 
-std::string default_font_folder() {
-  const char* folder = std::getenv("ZENQARO_FONTS");
-  if (folder != nullptr && *folder != '\0') return folder;
-  return "/usr/share/consolefonts";
-}
+std::string default_font_folder() { return PlatformSettings::from_environment().fonts; }
 
 std::string PsfFont::file_for_cell_height(const std::string& folder, int cell_height) {
-  return folder + (cell_height <= 8 ? "/Lat15-VGA8.psf.gz" : "/Lat15-VGA14.psf.gz");
+  return folder + "/" + console_font_file_name(cell_height);
 }
 
 PsfFont PsfFont::load(const std::string& path) { return from_bytes(read_font_file(path), path); }

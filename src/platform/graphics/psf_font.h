@@ -51,7 +51,8 @@ class PsfFont {
   std::array<int, 256> cp437_glyphs_{};
 };
 
-// The folder of the console fonts: $ZENQARO_FONTS when set, else /usr/share/consolefonts.
+// The folder of the console fonts, as the settings take it: $ZENQARO_FONTS when it holds both
+// fonts, else /usr/share/consolefonts.
 std::string default_font_folder();
 
 }  // namespace zenqaro

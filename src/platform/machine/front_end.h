@@ -28,6 +28,9 @@ class FrontEnd {
   virtual void resume() {}
   // Line reads: a headless front end reads a line up to LF as one piece.
   virtual bool line_mode() const { return false; }
+  // A typed line is awaited, from its first key to RETURN (Keyboard::read_typed_line), or no
+  // longer: a front end that tells in a notice what the program waits for says so.
+  virtual void set_line_awaited(bool /*awaited*/) {}
   // Shows a graphics screen in place of the text screen at every wait for a key until it is
   // called with nullptr, which brings the text screen back. The screen must stay alive while
   // it is shown. Each call with a screen begins a new showing of it.

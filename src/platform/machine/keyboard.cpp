@@ -55,7 +55,24 @@ std::optional<std::string> Keyboard::poll_key() {
   return key;
 }
 
+namespace {
+
+// Tells the front end that a typed line is awaited for as long as it lives.
+class LineAwaited {
+ public:
+  explicit LineAwaited(FrontEnd& front_end) : front_(front_end) { front_.set_line_awaited(true); }
+  ~LineAwaited() { front_.set_line_awaited(false); }
+  LineAwaited(const LineAwaited&) = delete;
+  LineAwaited& operator=(const LineAwaited&) = delete;
+
+ private:
+  FrontEnd& front_;
+};
+
+}  // namespace
+
 std::string Keyboard::read_typed_line(LineEcho& echo) {
+  const LineAwaited awaited(front_);
   std::string line;
   bool first = true;
   for (;;) {

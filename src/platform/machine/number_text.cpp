@@ -9,7 +9,7 @@ namespace zenqaro {
 
 namespace {
 
-// A blank for the number reader: the old console's reading skipped tabs and line feeds too.
+// A blank for the number reader, skipped wherever it stands: spaces, tabs and line feeds.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace

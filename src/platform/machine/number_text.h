@@ -1,4 +1,4 @@
-// Number text as the old console wrote and read it: free-form numbers, pictures, and the
+// Numbers as the program writes and reads them: free-form numbers, pictured numbers, and the
 // number reader used for typed replies and OPTIONS.FIL.
 #pragma once
 

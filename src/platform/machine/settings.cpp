@@ -1,6 +1,9 @@
 // The stand-in PC's settings from the environment.
 #include "platform/machine/settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
@@ -21,7 +24,25 @@ std::optional<std::string> one_of(const std::string& value,
   return std::nullopt;
 }
 
+// The fonts of the text over graphics screens that a folder lacks: those that are not there as
+// readable files.
+std::vector<std::string> fonts_missing_in(const std::string& folder) {
+  std::vector<std::string> missing;
+  for (const int cell_height : {14, 8}) {
+    const std::string name = console_font_file_name(cell_height);
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0)
+      missing.push_back(name);
+  }
+  return missing;
+}
+
 }  // namespace
+
+std::string console_font_file_name(int cell_height) {
+  return cell_height <= 8 ? "Lat15-VGA8.psf.gz" : "Lat15-VGA14.psf.gz";
+}
 
 PlatformSettings PlatformSettings::from_lookup(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
@@ -43,7 +64,18 @@ PlatformSettings PlatformSettings::from_lookup(
     s.screens = *screens;
     s.screens_given = true;
   }
-  if (auto fonts = value("ZENQARO_FONTS")) s.fonts = *fonts;
+  if (auto fonts = value("ZENQARO_FONTS")) {
+    // Without its fonts the text over graphics would not be drawn at all (the wheel's centre,
+    // its headings and hints, the question prompt): the system's fonts serve instead.
+    const std::vector<std::string> missing = fonts_missing_in(*fonts);
+    if (missing.empty()) {
+      s.fonts = *fonts;
+    } else {
+      std::string lacks = "has no " + missing[0];
+      for (size_t i = 1; i < missing.size(); ++i) lacks += " and no " + missing[i];
+      s.warnings.push_back("ZENQARO_FONTS=" + *fonts + " " + lacks + "; using " + kSystemFontFolder);
+    }
+  }
   if (auto display = value("ZENQARO_DISPLAY")) {
     if (auto d = one_of(*display, {"kitty", "sixel", "window", "file"}))
       s.display = *d;

@@ -1,4 +1,4 @@
-// How the stand-in PC is configured, like an emulator: the settings read from the environment
+// How the stand-in PC is configured: the settings read from the environment
 // (which adapter, where the printer goes, where screens are saved, the fonts, the display, the
 // clock), and the warnings for settings that were not understood.
 #pragma once
@@ -10,11 +10,20 @@
 
 namespace zenqaro {
 
+// The folder of the console fonts when ZENQARO_FONTS does not name a usable one (Debian's
+// console-setup-linux puts them there).
+inline constexpr const char* kSystemFontFolder = "/usr/share/consolefonts";
+// The console font a fonts folder holds for text cells of the given height: the 14-line cells
+// of the 350- and 348-line screens, the 8-line cells of the 200-line screen.
+std::string console_font_file_name(int cell_height);
+
 struct PlatformSettings {
   std::string adapter = "ega";        // ZENQARO_ADAPTER: ega, hercules, cga, none
   std::string printer = "LPT1.PRN";   // ZENQARO_PRINTER: a path, a device, "|command", cups[:QUEUE]
   std::string screens = ".";          // ZENQARO_SCREENS: where graphics screens are saved
-  std::string fonts = "/usr/share/consolefonts";  // ZENQARO_FONTS: the console fonts' folder
+  // ZENQARO_FONTS: the console fonts' folder. A folder without both fonts is warned about
+  // (naming the fonts it lacks) and the system's folder is used.
+  std::string fonts = kSystemFontFolder;
   std::optional<std::string> clock;   // ZENQARO_CLOCK: HH:MM:SS, a fixed time of day
   bool screens_given = false;         // ZENQARO_SCREENS was set: live displays save files too
   // ZENQARO_DISPLAY: kitty, sixel, window or file forces how graphics screens are shown;
