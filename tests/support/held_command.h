@@ -1,7 +1,8 @@
 // A fake printer command that the test holds, so that a test waits on what the command does
-// instead of on the clock. The command runs what it is given to read (e.g. "head -c 1"), then
-// says "held" on a FIFO the test reads and waits until the test releases it; released, it
-// reads its pipe to the end (which comes once every writer has closed it) and says "done".
+// instead of on the clock. The command runs what it is given to read first (e.g. "head -c 1"),
+// then says "held" on a FIFO the test reads and waits until the test releases it; released, it
+// runs what it is given next (by default it reads its pipe to the end, which comes once every
+// writer has closed it) and says "done".
 #pragma once
 
 #include <fcntl.h>
@@ -37,9 +38,9 @@ class HeldCommand {
   bool ready() const { return told_ >= 0 && release_ >= 0; }
 
   // The printer setting: "|" and the shell command.
-  std::string printer(const std::string& first_read) const {
-    return "|" + first_read + "; echo held 1<>'" + told_path_ + "'; read go 0<>'" + release_path_ +
-           "'; cat > /dev/null; echo done 1<>'" + told_path_ + "'";
+  std::string printer(const std::string& first_read, const std::string& then = "cat > /dev/null") const {
+    return "|" + first_read + "; echo held 1<>'" + told_path_ + "'; read go 0<>'" + release_path_ + "'; " + then +
+           "; echo done 1<>'" + told_path_ + "'";
   }
 
   // Reads what the command says until `word` has come; false when it has not come within
