@@ -6,7 +6,18 @@
 #include <cstdlib>
 #include <span>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZENQARO_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENQARO_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef ZENQARO_SANITIZER_ALLOCATOR
 #include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 #include "platform/machine/errors.h"
 #include "prnview/printer_stream.h"
@@ -34,7 +45,13 @@ constexpr std::size_t kPageBytes =
     static_cast<std::size_t>(PaperGeometry::kWidth) * PaperGeometry::kHeight;
 constexpr std::size_t kMostHeldBytes = 2 * kPageBytes + (4u << 20);
 
+// The sanitizer's allocator counts its own blocks; the C library's counts them otherwise (the
+// seeds' replay in the ordinary build).
+#ifdef ZENQARO_SANITIZER_ALLOCATOR
 std::size_t heap_in_use() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+#endif
 
 }  // namespace
 
