@@ -35,6 +35,8 @@ using namespace zenqaro;
 namespace fs = std::filesystem;
 
 constexpr const char* kChartAnswers = "xWill I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
+// The same chart for a named place: the zone, longitude and latitude come from it.
+constexpr const char* kPlaceChartAnswers = "xWill I get the job?\n02 SEP 1990\n2.45\nP\nP\n\r";
 
 // A folder of its own for the runs, removed at the end.
 class ScratchFolder {
@@ -73,8 +75,8 @@ struct ChildRun {
 };
 
 // Runs the zenqaro binary in `folder` with answers.txt on standard input and the screens
-// discarded, as `zenqaro < answers.txt > /dev/null` with a fixed clock.
-ChildRun run_zenqaro(const fs::path& folder) {
+// discarded, as `zenqaro ARGUMENTS < answers.txt > /dev/null` with a fixed clock.
+ChildRun run_zenqaro(const fs::path& folder, const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string answers = (folder / "answers.txt").string();
@@ -91,11 +93,15 @@ ChildRun run_zenqaro(const fs::path& folder) {
   for (std::string& v : variables) envp.push_back(v.data());
   envp.push_back(nullptr);
   std::string program = ZENQARO_BINARY;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
 
   ChildRun run;
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
   int status = 0;
@@ -107,16 +113,17 @@ ChildRun run_zenqaro(const fs::path& folder) {
 
 // Start, the chart, one menu item given by `menu_answers`, exit: each iteration one process.
 void run_whole_program(benchmark::State& state, const std::string& menu_answers,
-                       const char* expected_file) {
+                       const char* expected_file, const std::vector<std::string>& arguments = {},
+                       const char* chart_answers = kChartAnswers) {
   ScratchFolder folder;
   write_file(folder.path() / "OPTIONS.FIL", "");
-  write_file(folder.path() / "answers.txt", kChartAnswers + menu_answers);
+  write_file(folder.path() / "answers.txt", chart_answers + menu_answers);
   long peak_kib = 0;
   for (auto _ : state) {
     state.PauseTiming();
     folder.clear_outputs();
     state.ResumeTiming();
-    const ChildRun run = run_zenqaro(folder.path());
+    const ChildRun run = run_zenqaro(folder.path(), arguments);
     if (run.status != 0 || !fs::exists(folder.path() / expected_file)) {
       state.SkipWithError("the zenqaro run failed or wrote nothing");
       break;
@@ -132,6 +139,14 @@ void BM_WholeRunDiskReport(benchmark::State& state) {
   run_whole_program(state, "4report.prn\n7", "report.prn");
 }
 BENCHMARK(BM_WholeRunDiskReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same run for a named place: the gazetteer's lookup and the zone's rules read from tzdata
+// add to it.
+void BM_WholeRunDiskReportWithPlace(benchmark::State& state) {
+  run_whole_program(state, "4report.prn\n7", "report.prn", {"--place", "New York"},
+                    kPlaceChartAnswers);
+}
+BENCHMARK(BM_WholeRunDiskReportWithPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first showing of the wheel (glyphs loaded with their preview, the question asked in 12
 // letters) saved as PNG; then exit.

@@ -41,15 +41,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The shared libraries the programs link (ncursesw, libpng, zlib, cairo, the C and C++ run-time)
-# with the versions dpkg-shlibdeps finds; the console fonts of text over graphics are data, so
-# they are named by hand. SDL2 is loaded only when a desktop window is wanted.
+# with the versions dpkg-shlibdeps finds; the console fonts of text over graphics and the
+# time-zone database of a named place are data, so they are named by hand. SDL2 is loaded only when a desktop window is wanted.
 find_program(ZENQARO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZENQARO_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-setup-linux")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-setup-linux, tzdata")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, libpng16-16, zlib1g, libcairo2, console-setup-linux")
+    "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, libpng16-16, zlib1g, libcairo2, console-setup-linux, tzdata")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 include(CPack)

@@ -7,6 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libncurses-dev libpng-dev zlib1g-dev libcairo2-dev libsdl2-dev console-setup-linux
   libgtest-dev libgmock-dev libbenchmark-dev libswe-dev
+  libgeonames-dev libhowardhinnant-date-dev tzdata
   clang libclang-rt-14-dev ncurses-base
 )
 

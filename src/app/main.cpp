@@ -16,18 +16,26 @@
 #include "platform/machine/errors.h"
 #include "platform/machine/program_arguments.h"
 #include "platform/print_screen/print_screen_key.h"
+#include "program/place_arguments.h"
 #include "program/program.h"
 #include "wheel/chartwheel.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zenqaro\n"
+    "Usage: zenqaro [--place NAME | --places NAME]\n"
     "Casts the horary chart of the moment a question was asked and serves the menu:\n"
     "chartwheel, horary report on the screen, the printer or a disk file.\n"
     "\n"
-    "The program takes no arguments; its settings are the file OPTIONS.FIL in the current\n"
-    "directory. The stand-in PC is configured by the environment:\n"
+    "  --place NAME   cast every chart of the run for the place of that name\n"
+    "                 (\"New York\", \"M\u00fcnchen\", \"Springfield, Illinois\", \"London, GB\"),\n"
+    "                 its longitude and latitude, and its time zone at the date and\n"
+    "                 time typed, daylight saving included\n"
+    "  --places NAME  list the places of that name (or, if none, those whose names\n"
+    "                 begin with it) and end\n"
+    "\n"
+    "The program's settings are the file OPTIONS.FIL in the current directory.\n"
+    "The stand-in PC is configured by the environment:\n"
     "  ZENQARO_ADAPTER  display adapter: ega (default), hercules, cga, none\n"
     "                   (none: text only)\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
@@ -44,8 +52,9 @@ constexpr const char* kUsage =
     "standard input and every screen is written to standard output as text.\n"
     "\n"
     "Exit status: 0 after menu item 7, 130 after Ctrl-C or the end of a headless run's\n"
-    "input, 128 + n after a signal n, 1 when the terminal cannot show the program or a\n"
-    "headless run's screens cannot be written, 2 for an argument that is not understood.\n"
+    "input, 128 + n after a signal n, 1 when the terminal cannot show the program, a\n"
+    "headless run's screens cannot be written or --places finds nothing, 2 for an\n"
+    "argument that is not understood or a --place name that names no place or several.\n"
     "See zenqaro(1).\n";
 
 // How the program ended, as its exit status.
@@ -69,7 +78,10 @@ bool hold_closed_standard_output() {
 
 int main(int argc, char** argv) {
   using namespace zenqaro;
-  if (const auto status = answer_standard_arguments(argc, argv, "zenqaro", kUsage)) return *status;
+  const std::optional<PlaceStart> place = take_place_arguments(argc, argv, std::cout, std::cerr);
+  if (place && place->exit_status) return *place->exit_status;
+  if (!place)
+    if (const auto status = answer_standard_arguments(argc, argv, "zenqaro", kUsage)) return *status;
 
   // A signal that ends the program still gives the terminal back and removes the disk route's
   // unfinished file, headless too.
@@ -104,7 +116,7 @@ int main(int argc, char** argv) {
   Machine machine{screen, keys, *front_end, *clock, settings};
   int status = kLeftByItem7;
   try {
-    run_program(machine);
+    run_program(machine, place && place->place ? &*place->place : nullptr);
   } catch (const ProgramBreak&) {
     // CTRL-BREAK, or the end of a headless run's input: the program ends at once.
     status = kBrokenOff;

@@ -149,6 +149,10 @@ struct ChartState {
   // The note that the chosen house system has no cusps at this latitude (Regiomontanus is
   // used instead); empty when there is none. The menu shows it for the whole chart.
   std::string house_system_note;
+  // The note that the local time typed was skipped or shown twice by the clocks of the place
+  // the chart is cast for, and how it is taken; empty when there is none. The menu shows it
+  // under the house note.
+  std::string clock_change_note;
 
   // Work array of the house computation: cusp of house n (1..12) in house order.
   Slots<double, kHouseSlots> cusp_by_house{};

@@ -11,7 +11,10 @@ namespace {
 void run_entry(EntryDialog& d, int entry) {
   switch (entry) {
     case 1: ask_question(d); break;
-    case 2: ask_date(d); break;
+    case 2:
+      ask_date(d);
+      if (d.zone_from_place) follow_place_zone(d);
+      break;
     case 3:
       ask_time(d);
       ask_meridiem(d);
@@ -26,8 +29,10 @@ void run_entry(EntryDialog& d, int entry) {
 
 }  // namespace
 
-void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, const Clock& clock) {
+void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, const Clock& clock,
+                     const ChartPlace* place) {
   EntryDialog dialog{chart, screen, keys, clock};
+  dialog.place = place;
   for (int entry : {1, 2, 3, 6, 7, 8}) run_entry(dialog, entry);
   for (;;) {
     show_correction_menu(screen);

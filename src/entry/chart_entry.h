@@ -3,13 +3,16 @@
 #pragma once
 
 #include "control/chart_state.h"
+#include "place/chart_place.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/text_screen.h"
 
 namespace zenqaro {
 
-// Runs the dialog until the user accepts the data; leaves every chart field valid.
-void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, const Clock& clock);
+// Runs the dialog until the user accepts the data; leaves every chart field valid. A named
+// `place` gives the zone, longitude and latitude of the first pass.
+void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, const Clock& clock,
+                     const ChartPlace* place = nullptr);
 
 }  // namespace zenqaro

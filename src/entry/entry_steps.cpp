@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/entry_checks.h"
+#include "entry/entry_place.h"
 #include "entry/entry_presets.h"
 #include "entry/entry_screen.h"
 #include "platform/machine/number_text.h"
@@ -59,11 +60,38 @@ void ask_meridiem(EntryDialog& d) {
   }
 }
 
+namespace {
+
+// The zone the first pass takes without asking: the named place's at the chart's local date
+// and time (with its note when the clocks were changed over that time), else option 24's.
+std::optional<double> zone_not_asked(EntryDialog& d) {
+  d.chart.clock_change_note.clear();
+  d.zone_from_place = false;
+  if (!d.presets_in_force()) return std::nullopt;
+  if (d.place == nullptr) return zone_preset(d.chart);
+  const std::optional<PlaceZone> z = place_zone(*d.place, d.chart, d.meridiem_letter);
+  if (!z) return std::nullopt;
+  d.chart.clock_change_note = z->note;
+  d.zone_from_place = true;
+  return z->zone;
+}
+
+void take_zone(EntryDialog& d, double zone) {
+  d.chart.time_zone = zone;
+  const GreenwichTime g = greenwich_time(d.chart.local_time, d.meridiem_letter, zone);
+  d.day_shift = g.shift;
+  d.chart.gmt_time = g.time;
+  d.chart.gmt_meridiem = g.meridiem;
+  d.chart.gmt_day_fraction = g.day_fraction;
+}
+
+}  // namespace
+
 void ask_zone(EntryDialog& d) {
   double zone = 0;
   for (;;) {
     prepare(d, EntryField::kZone);
-    const auto preset = d.presets_in_force() ? zone_preset(d.chart) : std::nullopt;
+    const auto preset = zone_not_asked(d);
     if (preset) {
       zone = *preset;
       write_preset(d.screen, EntryField::kZone, kPresetNumberColumn, number_string(zone));
@@ -72,12 +100,19 @@ void ask_zone(EntryDialog& d) {
     }
     if (zone_in_range(zone)) break;
   }
-  d.chart.time_zone = zone;
-  const GreenwichTime g = greenwich_time(d.chart.local_time, d.meridiem_letter, zone);
-  d.day_shift = g.shift;
-  d.chart.gmt_time = g.time;
-  d.chart.gmt_meridiem = g.meridiem;
-  d.chart.gmt_day_fraction = g.day_fraction;
+  take_zone(d, zone);
+}
+
+void follow_place_zone(EntryDialog& d) {
+  const std::optional<PlaceZone> z = place_zone(*d.place, d.chart, d.meridiem_letter);
+  if (!z) {
+    ask_zone(d);
+    return;
+  }
+  write_entry_row(d.screen, EntryField::kZone);
+  write_preset(d.screen, EntryField::kZone, kPresetNumberColumn, number_string(z->zone));
+  d.chart.clock_change_note = z->note;
+  take_zone(d, z->zone);
 }
 
 namespace {
@@ -103,13 +138,18 @@ double ask_coordinate(EntryDialog& d, EntryField field, Preset preset_of, Check 
 }  // namespace
 
 void ask_longitude(EntryDialog& d) {
-  d.longitude_entry = ask_coordinate(d, EntryField::kLongitude, longitude_preset, check_longitude);
+  const auto preset = [&d](const ChartState& chart) {
+    return d.place != nullptr ? place_longitude_preset(*d.place) : longitude_preset(chart);
+  };
+  d.longitude_entry = ask_coordinate(d, EntryField::kLongitude, preset, check_longitude);
   store_longitude(d.chart, d.longitude_entry);
 }
 
 void ask_latitude(EntryDialog& d) {
-  store_latitude(d.chart,
-                 ask_coordinate(d, EntryField::kLatitude, latitude_preset, check_latitude));
+  const auto preset = [&d](const ChartState& chart) {
+    return d.place != nullptr ? place_latitude_preset(*d.place) : latitude_preset(chart);
+  };
+  store_latitude(d.chart, ask_coordinate(d, EntryField::kLatitude, preset, check_latitude));
 }
 
 void ask_house_system(EntryDialog& d) {

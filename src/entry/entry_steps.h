@@ -4,6 +4,7 @@
 
 #include "control/chart_state.h"
 #include "entry/greenwich.h"
+#include "place/chart_place.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/text_screen.h"
@@ -20,6 +21,10 @@ struct EntryDialog {
   char meridiem_letter = 0;  // 'A' or 'P'
   double longitude_entry = 0;
   DayShift day_shift = DayShift::kNone;
+  // The place named for the run (zenqaro --place), which fills the zone, longitude and latitude
+  // in the first pass in place of the presets; none when the user types them.
+  const ChartPlace* place = nullptr;
+  bool zone_from_place = false;  // the zone in force is the place's, not a typed one
   // Presets fill their fields only in the first pass; a correction always asks.
   bool presets_in_force() const { return entry_choice == 0; }
 };
@@ -30,6 +35,9 @@ void ask_time(EntryDialog& dialog);
 void ask_meridiem(EntryDialog& dialog);
 // The zone, then the Greenwich time from the time, A.M. or P.M. and the zone.
 void ask_zone(EntryDialog& dialog);
+// After the date is changed, a zone that came from the place is taken again for the new date
+// (or asked, when the place's zone then lies outside the field's range).
+void follow_place_zone(EntryDialog& dialog);
 void ask_longitude(EntryDialog& dialog);
 void ask_latitude(EntryDialog& dialog);
 void ask_house_system(EntryDialog& dialog);

@@ -84,7 +84,7 @@ void compute_chart(ChartState& chart, TextScreen& screen) {
 
 }  // namespace
 
-void start_chart(ChartState& chart, Machine& machine) {
+void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place) {
   TextScreen& screen = machine.screen;
   reset(chart);
   screen.set_text_mode();
@@ -94,7 +94,7 @@ void start_chart(ChartState& chart, Machine& machine) {
   show_title_screen(screen);
   machine.keys.wait_for_key();
   screen.set_colour(YELLOW);
-  run_chart_entry(chart, screen, machine.keys, machine.clock);
+  run_chart_entry(chart, screen, machine.keys, machine.clock, place);
   compute_chart(chart, screen);
   screen.set_window(1, TextScreen::kRows);
   chart.adapter_mode = probe_graphics_adapter(machine.settings);
@@ -122,11 +122,11 @@ void show_menu(TextScreen& screen) {
   screen.write_line("7. Exit Zenqaro.");
 }
 
-// A note about this chart, under the menu's items.
-void show_menu_note(TextScreen& screen, const std::string& note) {
+// A note about this chart, under the menu's items: the houses' at row 17, the clocks' at 18.
+void show_menu_note(TextScreen& screen, int note_row, const std::string& note) {
   if (note.empty()) return;
   const int colour = screen.colour(), row = screen.cursor_row(), column = screen.cursor_column();
-  screen.locate(17, 1);
+  screen.locate(note_row, 1);
   screen.set_colour(kNoteColour);
   screen.write(note);
   screen.set_colour(colour);
@@ -139,7 +139,8 @@ MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
   WheelGlyphs glyphs;  // the wheel's image buffers, kept for this chart's later showings
   for (;;) {
     show_menu(machine.screen);
-    show_menu_note(machine.screen, chart.house_system_note);
+    show_menu_note(machine.screen, 17, chart.house_system_note);
+    show_menu_note(machine.screen, 18, chart.clock_change_note);
     chart.column_step = 30;
     switch (machine.keys.read_key_value()) {
       case 1:
@@ -172,10 +173,10 @@ void run_shell_item(Machine& machine) {
   }
 }
 
-void run_program(Machine& machine) {
+void run_program(Machine& machine, const ChartPlace* place) {
   for (;;) {
     ChartState chart;
-    start_chart(chart, machine);
+    start_chart(chart, machine, place);
     if (serve_menu(chart, machine) == MenuOutcome::kExit) return;
   }
 }

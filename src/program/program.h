@@ -5,17 +5,19 @@
 #include <string>
 
 #include "control/chart_state.h"
+#include "place/chart_place.h"
 #include "platform/machine/machine.h"
 
 namespace zenqaro {
 
 // Runs the program until the user leaves it (menu item 7). CTRL-BREAK ends it by ProgramBreak.
-void run_program(Machine& machine);
+// A named `place` fills the zone, longitude and latitude of every chart of the run.
+void run_program(Machine& machine, const ChartPlace* place = nullptr);
 
 enum class MenuOutcome { kExit, kNewChart };
 
 // Builds one chart: reset, options file, title screen, dialog, the chart steps, adapter probe.
-void start_chart(ChartState& chart, Machine& machine);
+void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place = nullptr);
 // Serves the main menu for the chart until the user leaves or asks for a new chart.
 MenuOutcome serve_menu(ChartState& chart, Machine& machine);
 

@@ -41,13 +41,14 @@ inline std::string replies_before(Step step) {
 }
 
 struct EntryRun {
-  explicit EntryRun(const std::string& keys_text, const std::map<int, double>& options = {})
+  explicit EntryRun(const std::string& keys_text, const std::map<int, double>& options = {},
+                    const ChartPlace* place = nullptr)
       : input(keys_text) {
     reset(chart);
     set_option_defaults(chart);
     for (const auto& [n, value] : options) chart.options[n] = value;
     try {
-      run_chart_entry(chart, screen, keys, clock);
+      run_chart_entry(chart, screen, keys, clock, place);
       finished = true;
     } catch (const ProgramBreak&) {
       // The keys ran out: the screen shows the dialog waiting for the next one.

@@ -1,9 +1,10 @@
 # Checks that every folder under SRC_DIR includes, and every library links, only from itself and
 # the layers below it:
 #
-#   platform  <-  control  <-  entry, ephemeris, report, wheel  <-  program  <-  app
+#   platform  <-  control  <-  place, entry, ephemeris, report, wheel  <-  program  <-  app
 #
-# The chartwheel draws the report's aspects, so wheel may also include from report. grdump and
+# The chartwheel draws the report's aspects, so wheel may also include from report; the dialog
+# takes a named place's fields, so entry may also include from place. grdump and
 # prnview are programs of their own that share only the stand-in PC (platform).
 # The stand-in PC is itself in rooms, each a layer of its own (src/platform/<room>):
 #
@@ -41,12 +42,13 @@ set(whole_platform platform platform/machine platform/devices platform/graphics 
   platform/print_screen)
 set(allowed_platform ${whole_platform})
 set(allowed_control ${whole_platform} control)
-set(allowed_entry ${whole_platform} control entry)
+set(allowed_place ${whole_platform} control place)
+set(allowed_entry ${whole_platform} control place entry)
 set(allowed_ephemeris ${whole_platform} control ephemeris)
 set(allowed_report ${whole_platform} control report)
 set(allowed_wheel ${whole_platform} control report wheel)
-set(allowed_program ${whole_platform} control entry ephemeris report wheel program)
-set(allowed_app ${whole_platform} control entry ephemeris report wheel program app)
+set(allowed_program ${whole_platform} control place entry ephemeris report wheel program)
+set(allowed_app ${whole_platform} control place entry ephemeris report wheel program app)
 set(allowed_grdump ${whole_platform} grdump)
 set(allowed_prnview ${whole_platform} prnview)
 
