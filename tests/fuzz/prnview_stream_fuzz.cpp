@@ -14,7 +14,12 @@
 #endif
 #endif
 #ifdef ZENQARO_SANITIZER_ALLOCATOR
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// The sanitizer runtime's own interface, for a compiler that ships no header of it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #else
 #include <malloc.h>
 #endif
