@@ -24,6 +24,24 @@ double julian_day_number(double year, double month, double day) {
   return n;
 }
 
+CalendarDate civil_date_of(double day_number) {
+  constexpr double kFirstGregorianDayNumber = 2299161;
+  const double z = INT(day_number);
+  double a = z;
+  if (z >= kFirstGregorianDayNumber) {
+    const double alpha = INT((z - 1867216.25) / 36524.25);
+    a = z + 1 + alpha - INT(alpha / 4);
+  }
+  const double b = a + 1524;
+  const double c = INT((b - 122.1) / 365.25);
+  const double d = INT(365.25 * c);
+  const double e = INT((b - d) / 30.6001);
+  const int day = static_cast<int>(b - d - INT(30.6001 * e));
+  const int month = static_cast<int>(e < 14 ? e - 1 : e - 13);
+  const int year = static_cast<int>(month > 2 ? c - 4716 : c - 4715);
+  return {year, month, day};
+}
+
 double weekday_of(double day_number) {
   const double d = day_number - kWednesdayDayNumber;
   return d - 7 * INT(d / 7);

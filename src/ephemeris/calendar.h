@@ -12,6 +12,14 @@ namespace zenqaro {
 // Julian calendar before. The day is not checked against the month's length.
 double julian_day_number(double year, double month, double day);
 
+// The civil date of a day number, in the calendar julian_day_number takes it in: the Gregorian
+// from day number 2299161 (15 October 1582) on, the Julian before. Years are counted
+// astronomically (0 is 1 B.C.).
+struct CalendarDate {
+  int year, month, day;
+};
+CalendarDate civil_date_of(double day_number);
+
 // 0..6, 0 = Wednesday (the order of the weekday names). Day numbers run on without a break
 // across the calendar reform, so the same count holds before it.
 double weekday_of(double day_number);

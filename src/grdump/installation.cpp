@@ -74,11 +74,12 @@ int stop_signals() {
   const bool told = ::write(ready_fd, &ready, 1) == 1;
   ::close(ready_fd);
   if (told) {
-    ResidentHandler handler(std::move(vector), [settings]() -> std::unique_ptr<PrinterBios> {
-      return std::make_unique<PrinterPort>(settings);
+    ResidentHandler handler(std::move(vector), [settings](int break_fd) -> std::unique_ptr<PrinterBios> {
+      return std::make_unique<PrinterPort>(settings, 4096, PrinterWaitLimit{kPrinterTimeOut, break_fd});
     });
-    // A dump stuck in a printer that takes nothing is left behind: the process ends, and the
-    // closing of the printer's pipe tells a spooler command that the print-out is over.
+    // A dump whose printer still holds it after the stop's grace is left behind: the process
+    // ends, and the closing of the printer's pipe tells a spooler command that the print-out is
+    // over.
     if (!handler.serve(stop_fd)) _exit(0);
   }
   vector.reset();

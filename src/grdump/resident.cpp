@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -77,8 +78,12 @@ class StoppablePrinter : public PrinterBios {
     if (!printer_) return printer_status::kNotResponding;
     return printer_->drain();
   }
-  // Closes the printer (a spooler command is waited for).
-  void close() { printer_.reset(); }
+  // Closes the printer (a spooler command is waited for, within the printer's wait limit).
+  uint8_t close() override {
+    const uint8_t status = printer_ ? printer_->close() : printer_status::kNotResponding;
+    printer_.reset();
+    return status;
+  }
 
  private:
   std::unique_ptr<PrinterBios> printer_;
@@ -147,9 +152,13 @@ struct ResidentHandler::Connections {
 ResidentHandler::ResidentHandler(std::unique_ptr<HeldVector> vector, PrinterOpener open_printer)
     : vector_(std::move(vector)),
       open_printer_(std::move(open_printer)),
+      break_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       connections_(std::make_unique<Connections>()) {}
 
-ResidentHandler::~ResidentHandler() { stop_connections(-1); }
+ResidentHandler::~ResidentHandler() {
+  stop_connections(-1);
+  if (break_fd_ >= 0) ::close(break_fd_);
+}
 
 bool ResidentHandler::serve(int stop_fd) {
   while (!stopping_.load()) {
@@ -216,11 +225,12 @@ void ResidentHandler::serve_connection(int fd) {
   const std::optional<PrintScreenRequest> request = decode_request(frame);
   if (!request) return answer(PrintScreenOutcome::refused, 0);
 
-  StoppablePrinter printer(open_printer_(), stopping_);
+  StoppablePrinter printer(open_printer_(break_fd_), stopping_);
   // The handler found at installation: the BIOS, which prints the text screen.
   const PreviousHandler bios = [&] { return bios_print_screen(*request, printer, status_); };
-  PrintScreenResult result = handle_print_screen(*request, printer, status_, bios);
-  printer.close();
+  const PrintScreenResult handled = handle_print_screen(*request, printer, status_, bios);
+  // A spooler command that fails, or is given up on, is known only once it has been closed.
+  const PrintScreenResult result = after_printer_closed(handled, printer.close());
   answer(result.outcome, result.printer_status);
 }
 
@@ -245,6 +255,11 @@ void ResidentHandler::reap_finished() {
 
 bool ResidentHandler::stop_connections(int grace_ms) {
   stopping_.store(true);
+  // Ends every wait on a printer: the dumps stop, and their printer commands are ended.
+  const uint64_t one = 1;
+  if (break_fd_ >= 0 && ::write(break_fd_, &one, sizeof one) < 0) {
+    // Already readable: a stop has been asked before.
+  }
   {
     std::lock_guard<std::mutex> lock(connections_->mutex);
     // Wakes threads that wait for a client's bytes; their dumps stop at the next byte.

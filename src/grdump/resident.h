@@ -49,8 +49,9 @@ class HeldVector {
 // std::runtime_error with the reason when the rendezvous cannot be used.
 std::unique_ptr<HeldVector> take_print_screen_vector(const Rendezvous& rendezvous);
 
-// Opens the printer BIOS for one print-screen request.
-using PrinterOpener = std::function<std::unique_ptr<PrinterBios>()>;
+// Opens the printer BIOS for one print-screen request. break_fd becomes readable when the
+// handler stops: a printer that waits on it gives up at once (PrinterWaitLimit).
+using PrinterOpener = std::function<std::unique_ptr<PrinterBios>(int break_fd)>;
 
 // The resident handler: serves the connections of a held vector until told to stop or until
 // its socket has been removed or replaced. Each connection is served on its own thread, so
@@ -70,10 +71,11 @@ class ResidentHandler {
   ResidentHandler& operator=(const ResidentHandler&) = delete;
 
   // Serves until stop_fd becomes readable (a signalfd or a pipe), or the socket is gone.
-  // A dump in progress at the stop is ended at its next byte. Returns false when a dump is
-  // still in progress kStopGraceMs after the stop, its printer taking no byte (a spooler
-  // command that has stopped reading): the vector has then been given back, and the process
-  // has to end without waiting for that dump (destroying the handler would wait for it).
+  // A dump in progress at the stop is ended at its next byte, or at once when its printer keeps
+  // it waiting; its printer command is ended with it. Returns false when a dump is still in
+  // progress kStopGraceMs after the stop, its printer still holding it: the vector has then
+  // been given back, and the process has to end without waiting for that dump (destroying the
+  // handler would wait for it).
   bool serve(int stop_fd);
 
  private:
@@ -89,6 +91,7 @@ class ResidentHandler {
   PrinterOpener open_printer_;
   PrintScreenStatus status_;
   std::atomic<bool> stopping_{false};
+  int break_fd_ = -1;  // an eventfd, readable from the stop on
   struct Connections;
   std::unique_ptr<Connections> connections_;
 };

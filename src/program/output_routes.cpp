@@ -10,7 +10,9 @@
 #include "platform/devices/signal_rescue.h"
 #include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
+#include "program/ephemeris_future.h"
 #include "program/program.h"
+#include "report/perfection.h"
 #include "report/sections.h"
 
 namespace zenqaro {
@@ -55,7 +57,11 @@ bool write_report(ChartState& chart, Machine& machine, OutputChannel& out, bool 
       if (out.is_console()) machine.keys.wait_for_key();
       write_critical_degrees(report);
       write_antiscia(report);
-      write_midpoints(report);
+      write_midpoints_open(report);
+    }
+    if (perfection_wanted(chart)) {
+      EphemerisFuture future(chart);
+      write_perfection(report, future);
     }
     out.close();
     return true;

@@ -119,7 +119,7 @@ std::optional<MidpointAspect> aspect_to_midpoint(double longitude, double midpoi
   return std::nullopt;
 }
 
-void write_midpoints(Report& report) {
+void write_midpoints_open(Report& report) {
   const MidpointTable m = write_midpoint_list(report);
   report.pause();
   clear_console_unless_disk(report);
@@ -129,6 +129,10 @@ void write_midpoints(Report& report) {
   report.pause();
   report.out.write(std::string(1, report.chart.option_byte(17)));
   report.out.end_line();
+}
+
+void write_midpoints(Report& report) {
+  write_midpoints_open(report);
   report.out.close();
 }
 

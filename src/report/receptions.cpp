@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "report/essential_dignities.h"
 
@@ -50,6 +51,13 @@ struct Context {
   void add(int p, double points) const { chart.point_score[p] += points; }
 };
 
+// The reception test of the lines below, for one pair: from the side of the lower point number
+// Y, the ruler of Y's place is the other planet R, and R stands in a place that Y rules.
+template <typename RulerOf, typename Receives>
+bool receives_each_other(int y, double ly, int r, double lr, RulerOf ruler_of, Receives receives) {
+  return ruler_of(sign_number(ly)) == r && receives(y, sign_number(lr));
+}
+
 template <typename Holds>
 void write_list(const Context& c, const char* heading, Holds holds, double points) {
   c.report.out.write(heading);
@@ -71,7 +79,7 @@ void write_receptions(const Context& c, const char* heading, RulerOf ruler_of,
     const int r = ruler_of(sign_number(c.longitude(y)));
     if (r == 0) continue;
     bool pair_printed = false;
-    if (y < r && receives(y, sign_number(c.longitude(r)))) {
+    if (y < r && receives_each_other(y, c.longitude(y), r, c.longitude(r), ruler_of, receives)) {
       if (!receptions_printed) {
         receptions_printed = true;
         out.write(heading);
@@ -112,6 +120,16 @@ bool in_fall(int planet, double longitude) {
     case SATURN: return between(longitude, 0, 30);
     default: return false;
   }
+}
+
+bool in_mutual_reception(int a, double la, int b, double lb) {
+  if (a > b) {
+    std::swap(a, b);
+    std::swap(la, lb);
+  }
+  const auto by_exaltation = [](int y, int t) { return t == exaltation_sign(y); };
+  return receives_each_other(a, la, b, lb, sign_ruler, rules_sign) ||
+         receives_each_other(a, la, b, lb, exaltation_ruler, by_exaltation);
 }
 
 void write_debilities_and_receptions(Report& report) {

@@ -15,6 +15,9 @@ void write_report_section_2(Report& report);
 
 void write_critical_degrees(Report& report);
 void write_antiscia(Report& report);
+// The midpoints and the aspects to them; write_midpoints then closes the channel, while
+// write_midpoints_open leaves it open for the perfection section.
 void write_midpoints(Report& report);
+void write_midpoints_open(Report& report);
 
 }  // namespace zenqaro

@@ -71,6 +71,49 @@ std::string options_file(int option3, double option1 = 0) {
   return file;
 }
 
+// All thirty options at their defaults, but option 30.
+std::string options_file_with_perfection(int option30) {
+  const double values[] = {0,  8.5, 0,  8.5, 6.25, 3.5, 4,   3.75, 6,   5,   3,   3,  3,  64, 76,
+                           65, 12,  18, 15,  77,   0,   5,   5,    -99, -99, -99, -99, 75, 0, 0};
+  std::string file;
+  for (int n = 1; n <= 30; ++n) {
+    const double v = n == 30 ? option30 : values[n - 1];
+    file += std::to_string(v).substr(0, 7) + "  option " + std::to_string(n) + "\r\n";
+  }
+  return file;
+}
+
+// Option 30 = 1: the section "PERFECTION" after everything else, in the file and on the
+// printer with the events' dates, on the screen after the report's last pause with a pause of
+// its own; everything before it is the report as it is without the option.
+TEST_F(WholeProgram, PerfectionSectionEndsTheReportOnEveryRouteWithOption30) {
+  write_file("OPTIONS.FIL", options_file_with_perfection(0));
+  run_session("x" + kNewYorkChart + "4plain.rep\n7");
+  write_file("OPTIONS.FIL", options_file_with_perfection(1));
+  run_session("x" + kNewYorkChart + "4perfection.rep\n7");
+  const std::string plain = read_file("plain.rep"), with = read_file("perfection.rep");
+  ASSERT_GT(with.size(), plain.size());
+  EXPECT_EQ(with.substr(0, plain.size()), plain);
+  expect_golden(kGolden + "/new_york_perfection_file.txt", visible_bytes(with));
+
+  // The printer without option 3: the two report sections, then the same section.
+  PlatformSettings settings;
+  settings.printer = dir_.file("lpt1.prn");
+  run_session("x" + kNewYorkChart + "3" + "7", settings);
+  const std::string printed = read_file(settings.printer);
+  const std::string section = with.substr(with.find("PERFECTION - "));
+  ASSERT_GE(printed.size(), section.size());
+  EXPECT_EQ(printed.substr(printed.size() - section.size()), section);
+
+  // The screen: one pause more than without the option; the section has no dates.
+  const auto s = run_session("x" + kNewYorkChart + "2" + std::string(10, 'k') + "k7");
+  EXPECT_NE(s.screens.find("PERFECTION - querent SATURN (ruler of the 1st) and the MOON"),
+            std::string::npos);
+  EXPECT_NE(s.screens.find(" 5TH HOUSE VENUS     SATURN    no perfection: VENUS leaves LEO in 4.5 days\n"),
+            std::string::npos);
+  EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
+}
+
 TEST_F(WholeProgram, ScreenReportOfANewYorkChart) {
   write_file("OPTIONS.FIL", options_file(0));
   // Title key, the chart, menu item 2, the ten pauses of the report, item 7.

@@ -43,6 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{31, 12, 1899, 2415020, 4}),
     [](const auto& info) { return label(info.param); });  // SUNDAY
 
+// The civil date of a day number undoes julian_day_number on both sides of the calendar
+// reform, across leap days and in years before the common era.
+TEST(EphemerisCalendar, CivilDateOfADayNumberIsTheDateItCameFrom) {
+  const int dates[][3] = {{1990, 9, 2},   {2000, 2, 29}, {1900, 2, 28}, {1900, 3, 1},
+                          {1582, 10, 16}, {1582, 10, 4}, {1200, 2, 29}, {-999, 1, 1},
+                          {9999, 12, 31}, {2024, 12, 31}};
+  for (const auto& d : dates) {
+    const CalendarDate back = civil_date_of(julian_day_number(d[0], d[1], d[2]));
+    EXPECT_EQ(back.year, d[0]);
+    EXPECT_EQ(back.month, d[1]);
+    EXPECT_EQ(back.day, d[2]) << d[0] << "-" << d[1];
+  }
+  // The day number between the last Julian day and the first Gregorian one: 15 October.
+  EXPECT_EQ(civil_date_of(2299161).day, 15);
+}
+
 TEST(EphemerisCalendar, ChartOfFirstJanuary2000AtNoon) {
   ChartState chart;
   reset(chart);

@@ -17,10 +17,13 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/print_screen/print_screen_key.h"
 #include "support/held_command.h"
+#include "support/pseudo_terminal.h"
+#include "support/stuck_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -233,8 +236,8 @@ TEST_F(GrdumpProgram, ZenqarosPrintScreenKeyOnTheWheelMakesGrdumpDumpIt) {
 // Killed or stopped while a dump waits on a printer command that has read one byte and reads
 // no more until the test lets it (the dump, 174 360 bytes, fills the pipe and waits in the
 // middle): the handler ends without waiting for the printer, the client that raised the request
-// is let go and goes on, and the printer command, let go after that, finds its pipe closed (no
-// one of the handler holds it) and ends.
+// is let go and goes on, and after SIGKILL the printer command, let go, finds its pipe closed
+// (nothing of the handler holds it) and ends.
 TEST_F(GrdumpProgram, StoppedInTheMiddleOfADumpItEndsAndTheClientGoesOn) {
   for (int sig : {SIGTERM, SIGKILL}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGKILL");
@@ -264,8 +267,78 @@ TEST_F(GrdumpProgram, StoppedInTheMiddleOfADumpItEndsAndTheClientGoesOn) {
     }
     started_.clear();
 
-    command.release();
-    EXPECT_TRUE(command.wait_for("done")) << "the printer command's pipe stayed open";
+    // Stopped by SIGTERM, the handler ends its printer command with it (see the test below);
+    // killed outright it cannot, and the command, let go, finds its pipe closed.
+    if (sig == SIGKILL) {
+      command.release();
+      EXPECT_TRUE(command.wait_for("done")) << "the printer command's pipe stayed open";
+    }
+  }
+}
+
+// Stopped while its printer command takes nothing, grdump ends that command's whole process
+// group with it: no sleeper is left behind, and the client goes on.
+TEST_F(GrdumpProgram, StoppedWhileItsPrinterTakesNothingItEndsThePrinterCommand) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    testing::StuckPrinterCommand command(folder_);
+    printer_target_ = command.target();
+    ASSERT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+    ASSERT_EQ(started_.size(), 1u);
+    const pid_t handler = started_.front();
+    PrintScreenResult result;
+    std::thread client([&] {
+      result = raise_print_screen(PrintScreenRequest::for_graphics(kVideoModeTwoColour, 640, 200),
+                                  client_settings_, rendezvous_);
+    });
+    const pid_t group = command.wait_started();
+    ::kill(handler, sig);
+    client.join();  // answered, or let go as the handler hangs up
+    EXPECT_NE(result.outcome, PrintScreenOutcome::dumped);
+    stop_every_handler(0);  // waits until it has ended
+    ASSERT_GT(group, 0) << "the printer command never started";
+    EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left";
+  }
+}
+
+// Zenqaro waiting for a dump whose printer takes nothing: Ctrl-C on its terminal, SIGINT and
+// SIGTERM end it at once, and the terminal is given back as it was.
+TEST_F(GrdumpProgram, ZenqaroWaitingForAStuckDumpEndsAtOnceOnCtrlCAndTheEndingSignals) {
+  struct Case {
+    const char* name;
+    const char* typed;  // nothing: the signal is sent
+    int sig;
+  };
+  for (const Case& c : {Case{"CtrlC", "\x03", SIGINT}, Case{"SIGINT", nullptr, SIGINT},
+                        Case{"SIGTERM", nullptr, SIGTERM}}) {
+    SCOPED_TRACE(c.name);
+    testing::StuckPrinterCommand command(folder_);
+    printer_target_ = command.target();
+    ASSERT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
+    std::ofstream(folder_ + "/OPTIONS.FIL", std::ios::binary) << "0\r\n";
+    const std::string folder = folder_;
+    testing::ChildOnTerminal zenqaro([&folder] {
+      setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+      setenv("ZENQARO_CLOCK", "14:45:00", 1);
+      setenv("ZENQARO_PRINTER", (folder + "/ZENQARO.PRN").c_str(), 1);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      if (chdir(folder.c_str()) != 0) _exit(96);
+      execl(ZENQARO_BINARY, ZENQARO_BINARY, static_cast<char*>(nullptr));
+    });
+    if (!zenqaro.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+    zenqaro.go();
+    ASSERT_TRUE(zenqaro.wait_for("Press any key to continue")) << zenqaro.output();
+    zenqaro.type("\x1b[24~");  // F12, the print-screen key
+    // The text screen goes on to the BIOS print in grdump, whose printer takes nothing.
+    ASSERT_GT(command.wait_started(), 0) << "the print-screen never reached grdump's printer";
+    if (c.typed)
+      zenqaro.type(c.typed);
+    else
+      zenqaro.send(c.sig);
+    EXPECT_EQ(zenqaro.wait_end(std::chrono::seconds(5)), 128 + c.sig) << "Zenqaro waited on";
+    EXPECT_TRUE(zenqaro.settings_as_before());
+    stop_every_handler(SIGTERM);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include "platform/print_screen/print_screen_key.h"
 #include "recording_printer.h"
+#include "support/stuck_printer.h"
 
 namespace zenqaro::grdump {
 namespace {
@@ -56,12 +58,15 @@ class Resident : public ::testing::Test {
   ~Resident() override { stop(); }
 
   void start(PrinterBios& printer) {
+    start([&printer](int) {
+      return std::unique_ptr<PrinterBios>(std::make_unique<ForwardingPrinter>(printer));
+    });
+  }
+  void start(PrinterOpener open_printer) {
     auto vector = take_print_screen_vector(rendezvous_);
     ASSERT_NE(vector, nullptr);
     ASSERT_EQ(::pipe(stop_pipe_), 0);
-    handler_ = std::make_unique<ResidentHandler>(std::move(vector), [&printer] {
-      return std::unique_ptr<PrinterBios>(std::make_unique<ForwardingPrinter>(printer));
-    });
+    handler_ = std::make_unique<ResidentHandler>(std::move(vector), std::move(open_printer));
     serving_ = std::thread([this] { handler_->serve(stop_pipe_[0]); });
   }
   void stop() {
@@ -158,6 +163,44 @@ TEST_F(Resident, RequestDuringADumpIsIgnoredBusy) {
   printer.release();
   EXPECT_EQ(first.get().outcome, PrintScreenOutcome::dumped);
   EXPECT_EQ(printer.printed(), 174360u);
+}
+
+// A printer command that takes nothing: the dump (or the text print it chains to) is abandoned
+// after the printer's time-out and answered with the status byte of a printer that timed out,
+// the command is ended, and the next request, on a printer that takes its bytes, is served.
+TEST_F(Resident, AfterAPrinterThatTakesNothingTimesOutTheNextRequestIsServed) {
+  struct Case {
+    const char* name;
+    PrintScreenRequest request;
+    PrintScreenOutcome served;
+    size_t printed;
+  };
+  const Case cases[] = {
+      {"graphics", PrintScreenRequest::for_graphics(6, 640, 200), PrintScreenOutcome::dumped, 174360},
+      {"text", PrintScreenRequest(), PrintScreenOutcome::text_printed, 26 * 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::StuckPrinterCommand command(folder_.path());
+    PlatformSettings stuck, taking;
+    stuck.printer = command.target();
+    taking.printer = folder_.path() + "/" + c.name + ".PRN";
+    std::atomic<int> opened{0};
+    start([&](int break_fd) -> std::unique_ptr<PrinterBios> {
+      return std::make_unique<PrinterPort>(opened++ == 0 ? stuck : taking, 4096,
+                                           PrinterWaitLimit{std::chrono::milliseconds(300), break_fd});
+    });
+    const PrintScreenResult first = raise_print_screen(c.request, settings_, rendezvous_);
+    EXPECT_EQ(first, (PrintScreenResult{PrintScreenOutcome::printer_stopped,
+                                        printer_status::kTimeOut, true}));
+    const pid_t group = command.wait_started();
+    ASSERT_GT(group, 0) << "the printer command never ran";
+    EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group));
+
+    const PrintScreenResult second = raise_print_screen(c.request, settings_, rendezvous_);
+    EXPECT_EQ(second, (PrintScreenResult{c.served, printer_status::kReady, true}));
+    EXPECT_EQ(std::filesystem::file_size(taking.printer), c.printed);
+    stop();
+  }
 }
 
 TEST_F(Resident, RefusesMalformedRequestsAndGoesOnServing) {

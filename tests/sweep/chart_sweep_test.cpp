@@ -24,6 +24,8 @@
 #include "platform/graphics/graphics_screen.h"
 #include "platform/machine/ascii_case.h"
 #include "platform/machine/errors.h"
+#include "program/ephemeris_future.h"
+#include "report/perfection.h"
 #include "report/sections.h"
 #include "support/memory_sink.h"
 #include "sweep/generated_charts.h"
@@ -81,7 +83,10 @@ Fault check_dialog_took_the_chart(const GeneratedChart& c, const ChartState& cha
   return {};
 }
 
-Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys, bool paper) {
+// On paper one chart in eight also gets the perfection section (option 30 = 1), which follows
+// the planets for up to a year and so costs more than the rest of the report.
+Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys, bool paper,
+                          bool perfection = false) {
   std::string bytes;
   std::unique_ptr<OutputChannel> out;
   if (paper)
@@ -96,10 +101,19 @@ Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys,
   write_report_section_1(report);
   write_critical_degrees(report);
   write_antiscia(report);
-  write_midpoints(report);
+  if (perfection) {
+    write_midpoints_open(report);
+    EphemerisFuture future(chart);
+    write_perfection(report, future);
+    out->close();
+  } else {
+    write_midpoints(report);
+  }
   if (paper) {
     if (bytes.size() < 5000) return {"the paper report is cut short"};
     if (shows_a_number_that_is_not_finite(bytes)) return {"the paper report shows nan or inf"};
+    if (perfection && bytes.find("PERFECTION - ") == std::string::npos)
+      return {"the perfection section is missing"};
     return {};
   }
   std::string shown;
@@ -149,7 +163,7 @@ Fault run_whole_chart(const GeneratedChart& c) {
     run_chart_entry(chart, screen, keys, clock);
     if (Fault f = check_dialog_took_the_chart(c, chart)) return f;
     cast_chart(chart);
-    if (Fault f = write_every_section(chart, screen, keys, true)) return f;
+    if (Fault f = write_every_section(chart, screen, keys, true, c.seed % 8 == 0)) return f;
     if (Fault f = write_every_section(chart, screen, keys, false)) return f;
     if (Fault f = draw_on_every_screen(chart, keys)) return f;
   } catch (const ProgramBreak&) {

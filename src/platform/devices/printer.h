@@ -3,6 +3,7 @@
 // print-screen service's printer port alike.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,22 @@ class PrinterSink : public ByteSink {
   // further. The write is the device fault all the same; the printer port of the print-screen
   // service reports this one as paper out.
   virtual bool ran_out_of_room() const = 0;
+  // True once a write or the close has failed because the printer kept the caller waiting
+  // past the time-out of its wait limit, or the wait was broken off.
+  virtual bool timed_out() const = 0;
 };
 std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings);
+
+// How long a printer may keep the caller waiting: the print-screen service gives up on a
+// printer that takes no byte for time_out, and on a command that has not ended time_out after
+// its input was closed; the print-out then fails as timed out, and a command that is given up
+// on is ended (SIGTERM to its process group, SIGKILL half a second later). break_fd, when not
+// -1, breaks off every wait at once, as a time-out, once it becomes readable.
+struct PrinterWaitLimit {
+  std::chrono::milliseconds time_out;
+  int break_fd = -1;
+};
+std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings,
+                                          const PrinterWaitLimit& limit);
 
 }  // namespace zenqaro

@@ -35,4 +35,14 @@ PrintScreenResult bios_print_screen(const PrintScreenRequest& request, PrinterBi
   return result;
 }
 
+PrintScreenResult after_printer_closed(PrintScreenResult result, uint8_t closed) {
+  const bool went_through = result.outcome == PrintScreenOutcome::text_printed ||
+                            result.outcome == PrintScreenOutcome::dumped;
+  if (went_through && printer_failed(closed)) {
+    result.outcome = PrintScreenOutcome::printer_stopped;
+    result.printer_status = closed;
+  }
+  return result;
+}
+
 }  // namespace zenqaro

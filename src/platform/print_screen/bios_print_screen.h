@@ -39,4 +39,9 @@ class PrintScreenStatus {
 PrintScreenResult bios_print_screen(const PrintScreenRequest& request, PrinterBios& printer,
                                     PrintScreenStatus& status);
 
+// How a print-screen ended once its printer has been closed with the status `closed`: a
+// print-out that went through but whose printer failed at the close (a spooler command that
+// ended with a failure, or one given up on at the time-out) was stopped by the printer.
+PrintScreenResult after_printer_closed(PrintScreenResult result, uint8_t closed);
+
 }  // namespace zenqaro

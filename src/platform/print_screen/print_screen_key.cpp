@@ -1,5 +1,6 @@
 #include "platform/print_screen/print_screen_key.h"
 
+#include "platform/devices/break_key.h"
 #include "platform/print_screen/bios_print_screen.h"
 #include "platform/print_screen/printer_port.h"
 
@@ -25,14 +26,8 @@ PrintScreenResult print_in_the_bios(const PrintScreenRequest& request,
                                     const PlatformSettings& settings) {
   PrinterPort printer(settings);
   PrintScreenStatus status;
-  PrintScreenResult result = bios_print_screen(request, printer, status);
-  const uint8_t closed = printer.close();
-  // A spooler command that ends with a failure is known only once it has ended.
-  if (result.outcome == PrintScreenOutcome::text_printed && printer_failed(closed)) {
-    result.outcome = PrintScreenOutcome::printer_stopped;
-    result.printer_status = closed;
-  }
-  return result;
+  const PrintScreenResult result = bios_print_screen(request, printer, status);
+  return after_printer_closed(result, printer.close());
 }
 
 }  // namespace
@@ -53,6 +48,9 @@ PrintScreenRequest print_screen_request_for(const TextScreen& text, const Graphi
 PrintScreenResult raise_print_screen(const PrintScreenRequest& request,
                                      const PlatformSettings& settings,
                                      const Rendezvous& rendezvous) {
+  // The wait may be long (a slow printer, or one that takes nothing until its time-out): Ctrl-C
+  // still ends the program meanwhile.
+  const BreakKeyRaisesSignal break_key;
   auto connection = HandlerConnection::connect_to(rendezvous);
   if (!connection) return print_in_the_bios(request, settings);
   uint8_t answer[kAnswerSize];

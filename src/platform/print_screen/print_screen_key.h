@@ -18,7 +18,8 @@ PrintScreenRequest print_screen_request_for(const TextScreen& text, const Graphi
 
 // Raises the print-screen request, as SHIFT-PrtSc does: a live handler at this user's
 // rendezvous gets it and answers when it is done; with no handler there the BIOS's own
-// print-screen prints the text screen on the printer of the settings, in this process.
+// print-screen prints the text screen on the printer of the settings, in this process. While
+// it waits, Ctrl-C on the terminal raises SIGINT, which ends the program.
 PrintScreenResult raise_print_screen(const PrintScreenRequest& request,
                                      const PlatformSettings& settings);
 PrintScreenResult raise_print_screen(const PrintScreenRequest& request,

@@ -4,8 +4,8 @@
 
 namespace zenqaro {
 
-PrinterPort::PrinterPort(PlatformSettings settings, size_t block_size)
-    : settings_(std::move(settings)), block_size_(block_size == 0 ? 1 : block_size) {}
+PrinterPort::PrinterPort(PlatformSettings settings, size_t block_size, PrinterWaitLimit limit)
+    : settings_(std::move(settings)), block_size_(block_size == 0 ? 1 : block_size), limit_(limit) {}
 
 PrinterPort::~PrinterPort() {
   try {
@@ -18,7 +18,7 @@ PrinterPort::~PrinterPort() {
 bool PrinterPort::open_target() {
   opened_ = true;
   try {
-    printer_ = open_printer(settings_);
+    printer_ = open_printer(settings_, limit_);
   } catch (const IoError&) {
     return false;
   }
@@ -39,7 +39,8 @@ uint8_t PrinterPort::write_block() {
       printer_->write(block_);
     } catch (const IoError&) {
       status_ = printer_->ran_out_of_room() ? printer_status::kPaperOut
-                                            : printer_status::kNotResponding;
+                : printer_->timed_out()       ? printer_status::kTimeOut
+                                              : printer_status::kNotResponding;
     }
   }
   block_.clear();
@@ -63,7 +64,8 @@ uint8_t PrinterPort::close() {
     try {
       printer_->close();
     } catch (const IoError&) {
-      if (!printer_failed(status_)) status_ = printer_status::kNotResponding;
+      if (!printer_failed(status_))
+        status_ = printer_->timed_out() ? printer_status::kTimeOut : printer_status::kNotResponding;
     }
     printer_.reset();
   }

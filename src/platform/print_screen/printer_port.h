@@ -2,6 +2,7 @@
 // LPT1 driven through it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,18 +41,29 @@ class PrinterBios {
   // Waits until every character printed so far has reached the printer and returns the status;
   // a print-out ends with it, before it lets the next one begin.
   virtual uint8_t drain() { return printer_status::kReady; }
+  // Ends the print-out: drains, and closes the printer (a printer command is waited for);
+  // returns the status. A failure known only then, such as a spooler command that ends with a
+  // failure or is given up on, shows here.
+  virtual uint8_t close() { return drain(); }
 };
 
+// The printer BIOS's time-out: a printer that takes no byte for this long, or a printer command
+// that has not ended this long after its print-out, has timed out.
+inline constexpr std::chrono::milliseconds kPrinterTimeOut{10000};
+
 // LPT1 of the stand-in PC as the printer BIOS drives it, on the printer the settings name,
-// opened and written as the program's own printer route does (open_printer). The target is
-// opened at the first character. Bytes are gathered and written in blocks; a block that fails
-// to be written sets the failure status, which the character that caused the write returns, and
-// so does every later one, with nothing more written: output stops at the first failure that is
-// known, as it does on a PC. Where the program's route reports every failure as the printer
-// that is not turned on, the status tells a full disk (paper out) from the rest (time-out).
+// opened and written as the program's own printer route does (open_printer), but within the
+// wait limit: the BIOS's time-out unless a caller names another, and a break descriptor that
+// ends the waits at once. The target is opened at the first character. Bytes are gathered and
+// written in blocks; a block that fails to be written sets the failure status, which the
+// character that caused the write returns, and so does every later one, with nothing more
+// written: output stops at the first failure that is known, as it does on a PC. Where the
+// program's route reports every failure as the printer that is not turned on, the status tells
+// a full disk (paper out) from the rest (time-out); a printer command given up on is ended.
 class PrinterPort : public PrinterBios {
  public:
-  explicit PrinterPort(PlatformSettings settings, size_t block_size = 4096);
+  explicit PrinterPort(PlatformSettings settings, size_t block_size = 4096,
+                       PrinterWaitLimit limit = PrinterWaitLimit{kPrinterTimeOut, -1});
   ~PrinterPort() override;
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
@@ -61,7 +73,7 @@ class PrinterPort : public PrinterBios {
   uint8_t drain() override;
   // Flushes and closes the target; returns the status. A pipe's command ending with a failure
   // is a printer that timed out.
-  uint8_t close();
+  uint8_t close() override;
 
  private:
   bool open_target();
@@ -69,6 +81,7 @@ class PrinterPort : public PrinterBios {
 
   PlatformSettings settings_;
   size_t block_size_;
+  PrinterWaitLimit limit_;
   std::string block_;
   std::unique_ptr<PrinterSink> printer_;
   bool opened_ = false;
