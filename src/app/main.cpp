@@ -1,4 +1,5 @@
 // zenqaro: casts the horary chart of the moment a question was asked and serves its menu.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,9 +51,28 @@ constexpr const char* kUsage =
     "When standard input is not a terminal the program runs headless: keys come from\n"
     "standard input and every screen is written to standard output as text.\n"
     "\n"
-    "Exit status: 0 at the end of the program, 1 when the terminal cannot show it\n"
-    "(or --places finds nothing), 2 for an argument that is not understood or a\n"
-    "--place name that names no place or several. See zenqaro(1).\n";
+    "Exit status: 0 after menu item 7, 130 after Ctrl-C or the end of a headless run's\n"
+    "input, 128 + n after a signal n, 1 when the terminal cannot show the program, a\n"
+    "headless run's screens cannot be written or --places finds nothing, 2 for an\n"
+    "argument that is not understood or a --place name that names no place or several.\n"
+    "See zenqaro(1).\n";
+
+// How the program ended, as its exit status.
+constexpr int kLeftByItem7 = 0;
+constexpr int kBrokenOff = 128 + 2;  // Ctrl-C, as a shell counts the SIGINT it stands for
+constexpr int kScreensLost = 1;
+
+// A closed standard output is held by /dev/null, so that no file the program opens later takes
+// its place and receives the screens; true when it was closed.
+bool hold_closed_standard_output() {
+  if (::fcntl(STDOUT_FILENO, F_GETFD) != -1) return false;
+  const int fd = ::open("/dev/null", O_WRONLY);
+  if (fd >= 0 && fd != STDOUT_FILENO) {
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -68,10 +88,12 @@ int main(int argc, char** argv) {
   install_signal_rescue();
   const PlatformSettings settings = PlatformSettings::from_environment();
   for (const std::string& warning : settings.warnings) std::cerr << "zenqaro: " << warning << "\n";
+  const bool standard_output_closed = hold_closed_standard_output();
   const std::unique_ptr<Clock> clock = make_clock(settings);
   TextScreen screen;
   std::unique_ptr<FrontEnd> front_end;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+  const bool headless = !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
+  if (!headless) {
     try {
       front_end = std::make_unique<TerminalFrontEnd>(settings.screens, live_display_settings(settings),
                                                      chartwheel_screen_naming());
@@ -92,11 +114,17 @@ int main(int argc, char** argv) {
     }
   });
   Machine machine{screen, keys, *front_end, *clock, settings};
+  int status = kLeftByItem7;
   try {
     run_program(machine, place && place->place ? &*place->place : nullptr);
   } catch (const ProgramBreak&) {
-    // CTRL-BREAK: the program ends at once.
+    // CTRL-BREAK, or the end of a headless run's input: the program ends at once.
+    status = kBrokenOff;
   }
   front_end->show(screen);
-  return 0;
+  if (headless && (standard_output_closed || !std::cout.flush())) {
+    std::cerr << "zenqaro: the screens could not be written to standard output\n";
+    return kScreensLost;
+  }
+  return status;
 }

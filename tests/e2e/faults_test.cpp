@@ -27,6 +27,7 @@
 namespace zenqaro {
 namespace {
 
+using testing::Ending;
 using testing::read_file;
 using testing::run_session;
 using testing::TempDir;
@@ -87,7 +88,7 @@ bool holds_a_number_it_cannot_show(const std::string& text) {
 
 TEST_F(Faults, AUsersFileNamedLikeTheSpaceTestFileSurvivesTheDiskRoute) {
   write_file("AGE00000.000", "my own notes");
-  run_session("x" + kChart + "4report.txt\n" + "7");
+  EXPECT_EQ(run_session("x" + kChart + "4report.txt\n" + "7").ending, Ending::kItem7);
   EXPECT_EQ(read_file("AGE00000.000"), "my own notes");
   EXPECT_EQ(new_files(), (std::vector<std::string>{"AGE00000.000", "report.txt"}));
   EXPECT_EQ(read_file("report.txt").substr(0, 5), "\x12\x1bM\r\n");
@@ -166,7 +167,7 @@ TEST_F(Faults, ASignalDuringTheReportLeavesNoPartialReport) {
           kill(pid, sig);
           kill(pid, SIGCONT);
           waitpid(pid, &status, 0);
-          EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << status;
           ended = true;
         }
       }
@@ -209,6 +210,7 @@ TEST_F(Faults, AbsurdYearsAndPolarLatitudesAreAskedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
     const auto s = run_session("x" + chart_with(c.date, c.latitude) + "4report.txt\n" + "7");
+    EXPECT_EQ(s.ending, Ending::kItem7);
     const std::string report = read_file("report.txt");
     EXPECT_NE(report.find("02 SEP 1990"), std::string::npos);
     EXPECT_NE(report.find("40.43"), std::string::npos);
@@ -225,6 +227,7 @@ TEST_F(Faults, HugeOptionsKeepTheirDefaultsAndNoNumberIsLost) {
   // 23 refused lines take a key each before the title screen.
   const auto s = run_session(std::string(23, 'k') + "x" + kChart + "4report.txt\n" + "2" +
                              std::string(10, 'k') + "7");
+  EXPECT_EQ(s.ending, Ending::kItem7);
   const std::string report = read_file("report.txt");
   ASSERT_GT(report.size(), 5000u);
   EXPECT_FALSE(holds_a_number_it_cannot_show(report));
@@ -234,6 +237,7 @@ TEST_F(Faults, HugeOptionsKeepTheirDefaultsAndNoNumberIsLost) {
 
 TEST_F(Faults, TheHouseSystemNoteStaysUnderTheMenu) {
   const auto s = run_session("x" + chart_with("02 SEP 1990", "80.00") + "7");
+  EXPECT_EQ(s.ending, Ending::kItem7);
   EXPECT_EQ(s.screen.row_text(17).substr(0, 78),
             "Placidus houses are undefined at this latitude; Regiomontanus houses are used.");
   EXPECT_EQ(s.screen.cell(17, 1).colour, 14);
@@ -241,8 +245,9 @@ TEST_F(Faults, TheHouseSystemNoteStaysUnderTheMenu) {
 }
 
 TEST_F(Faults, TypedLettersReachTheFileAsTheirPcBytes) {
-  run_session("xWird J\xC3\xB6rg kommen \xE2\x82\xAC?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r" +
-              std::string("4report.txt\n") + "7");
+  const auto s = run_session("xWird J\xC3\xB6rg kommen \xE2\x82\xAC?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r" +
+                             std::string("4report.txt\n") + "7");
+  EXPECT_EQ(s.ending, Ending::kItem7);
   const std::string report = read_file("report.txt");
   EXPECT_NE(report.find("Wird J\x94rg kommen ??"), std::string::npos);
 }
@@ -261,7 +266,8 @@ TEST_F(Faults, TypedLettersReachTheFileAsTheirPcBytes) {
 
 // Runs the program in a child process, as the user nobody when this test runs as root (root may
 // write anywhere), and gives back every row its screen showed (the scrolled ones first), then
-// the screens of the headless run at each wait for a key.
+// the screens of the headless run at each wait for a key. A run that did not end by menu item 7
+// ends the transcript with the child's status.
 std::string transcript_as_a_user(const std::string& answers) {
   int rows[2];
   if (pipe(rows) != 0) return "no pipe";
@@ -276,7 +282,7 @@ std::string transcript_as_a_user(const std::string& answers) {
     for (int r = 1; r <= TextScreen::kRows; ++r) text += s.screen.row_text(r) + "\n";
     text += s.screens;
     const bool sent = write(rows[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    _exit(sent ? 0 : 4);
+    _exit(!sent ? 4 : s.ending == Ending::kItem7 ? 0 : 5);
   }
   close(rows[1]);
   std::string text;
@@ -301,6 +307,7 @@ TEST_F(Faults, AReadOnlyFolderIsWriteProtectedAndTheMenuComesBack) {
                                      "** ERROR - Disk is probably WRITE protected", "Try again.",
                                      "** ERROR - Bad file name", "Try again.",
                                      "Hit any key when ready to continue.", "7. Exit Zenqaro."}));
+  EXPECT_EQ(shown.find("(the child ended with status"), std::string::npos) << shown.substr(shown.size() - 60);
   EXPECT_TRUE(std::filesystem::is_empty("locked"));
 }
 

@@ -151,8 +151,8 @@ TEST(PlaceRuns, TheMenuSaysHowATimeTheClocksShowedTwiceIsTaken) {
   TempDir dir;
   write_file(dir.file("OPTIONS.FIL"), "");
   const std::string chart = "Is it lost?\n28 OCT 1990\n1.30\nA\nP\n\r";
-  const ProgramRun placed = run_zenqaro(dir, "--place 'New York'", "x" + chart);
-  EXPECT_EQ(placed.status, 0);
+  const ProgramRun placed = run_zenqaro(dir, "--place 'New York'", "x" + chart + "7");
+  EXPECT_EQ(placed.status, 0) << "left by item 7";
   EXPECT_EQ(last_screen_row(placed.screens, 18),
             "The time came twice (clocks went back); the zone before, 4, is used.");
   EXPECT_EQ(last_screen_row(placed.screens, 17), "");

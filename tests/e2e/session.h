@@ -1,6 +1,7 @@
 // Runs the whole program through the headless front end: answers in, screens out.
 #pragma once
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -11,9 +12,17 @@
 
 namespace zenqaro::testing {
 
+// How a run ended: the user left by menu item 7, or broke off (Ctrl-C, or the answers ran out).
+enum class Ending { kItem7, kBrokenOff };
+
+inline std::ostream& operator<<(std::ostream& out, Ending ending) {
+  return out << (ending == Ending::kItem7 ? "item 7" : "broken off");
+}
+
 struct Session {
   std::string screens;  // every screen shown, in the headless format
   TextScreen screen;    // the screen at the end
+  Ending ending = Ending::kItem7;
 };
 
 // Runs the program on `answers` in the current folder with the given settings (the clock is
@@ -29,6 +38,7 @@ inline Session run_session(const std::string& answers, PlatformSettings settings
   try {
     run_program(machine);
   } catch (const ProgramBreak&) {
+    s.ending = Ending::kBrokenOff;
   }
   front_end.show(s.screen);
   s.screens = out.str();

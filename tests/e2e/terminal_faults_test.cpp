@@ -1,7 +1,7 @@
 // The program on a real terminal (a pseudo-terminal) ended by a signal (SIGTERM, SIGHUP and the
 // real-time signals) at the menu, while the report is on the screen, while the wheel is shown
-// and while it waits for a printer command: the signal ends it, the terminal is given back
-// exactly as it was, and no file is left half written.
+// and while it waits for a printer command: the signal ends it with status 128 + n, the
+// terminal is given back exactly as it was, and no file is left half written.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/held_command.h"
 #include "support/machine_fixture.h"
 #include "support/pseudo_terminal.h"
 
@@ -26,13 +27,13 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-// The program on a new pseudo-terminal in the current folder, started at once; `printer` is
-// its ZENQARO_PRINTER.
+// The program on a new pseudo-terminal in the current folder, started at once; `printer` is its
+// ZENQARO_PRINTER when given.
 class ZenqaroOnTerminal : public testing::ChildOnTerminal {
  public:
-  explicit ZenqaroOnTerminal(const std::string& printer = "LPT1.PRN")
+  explicit ZenqaroOnTerminal(const std::string& printer = "")
       : ChildOnTerminal([&printer] {
-          setenv("ZENQARO_PRINTER", printer.c_str(), 1);
+          if (!printer.empty()) setenv("ZENQARO_PRINTER", printer.c_str(), 1);
           setenv("ZENQARO_CLOCK", "14:45:00", 1);
           setenv("ZENQARO_SCREENS", ".", 1);
           unsetenv("DISPLAY");  // the wheel is saved as a picture, never shown in a window
@@ -125,7 +126,7 @@ TEST_P(SignalOnTerminal, EndsTheProgramAndGivesTheTerminalBack) {
   }
   EXPECT_FALSE(program.settings_as_before()) << "the program reads single keys";
   program.send(c.sig);
-  EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), -c.sig) << "the signal itself ends the program";
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 128 + c.sig) << "the signal ends the program";
   EXPECT_TRUE(program.settings_as_before());
   EXPECT_NE(program.output().rfind("\033[?1049l"), std::string::npos) << "the main screen is back";
   // Only whole files: the options file and the pictures of the wheel, each written to its end.
@@ -159,6 +160,49 @@ INSTANTIATE_TEST_SUITE_P(Faults, SignalOnTerminal, ::testing::ValuesIn(signal_ca
                          [](const ::testing::TestParamInfo<SignalCase>& info) {
                            return std::string(info.param.moment.name) + "_" + signal_name(info.param.sig);
                          });
+
+// Ctrl-C ends the program with status 130 and gives the terminal back: at the menu, and while
+// the program waits for a printer command that has read the whole report (the command is held
+// by the test until the program has ended).
+class CtrlCOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    here_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    write_file("OPTIONS.FIL", "0\r\n");
+  }
+  void TearDown() override { std::filesystem::current_path(here_); }
+  TempDir dir_;
+  std::filesystem::path here_;
+};
+
+TEST_F(CtrlCOnTerminal, AtTheMenuEndsWithStatus130) {
+  ZenqaroOnTerminal program;
+  if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
+  program.type("x" + kChart);
+  ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
+  program.type("\x03");
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130);
+  EXPECT_TRUE(program.settings_as_before());
+}
+
+TEST_F(CtrlCOnTerminal, WhileAPrinterCommandIsWaitedForEndsWithStatus130) {
+  testing::HeldCommand command(dir_.path());
+  ASSERT_TRUE(command.ready());
+  ZenqaroOnTerminal program(command.printer("cat > /dev/null"));
+  if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
+  program.type("x" + kChart);
+  ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
+  program.type("3");
+  ASSERT_TRUE(command.wait_for("held")) << "the command never read the report";
+  program.type("\x03");
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130);
+  EXPECT_TRUE(program.settings_as_before());
+  command.release();
+  EXPECT_TRUE(command.wait_for("done"));
+}
 
 }  // namespace
 }  // namespace zenqaro

@@ -75,10 +75,10 @@ TEST_P(TerminalThatGrows, ShowsTheProgramAndGetsItsSizeBackAtTheEnd) {
   EXPECT_EQ(program.output().find(kSizeGivenBack), std::string::npos) << "not before the end";
   if (GetParam().sig == 0) {
     program.type("\x03");
-    EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 130);
   } else {
     program.send(GetParam().sig);
-    EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), -GetParam().sig);
+    EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 128 + GetParam().sig);
   }
   EXPECT_TRUE(program.wait_for(kSizeGivenBack)) << program.output();
   EXPECT_TRUE(program.settings_as_before());
@@ -96,7 +96,7 @@ TEST_F(TerminalSize, ATerminalThatRefusesToGrowKeepsTheMessageAndItsSize) {
   ASSERT_TRUE(program.wait_for("enlarge")) << program.output();
   program.type("x");  // no key reaches the program while it cannot be seen
   program.type("\x03");
-  EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 0);
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 130);
   EXPECT_EQ(program.output().find("Press any key"), std::string::npos) << program.output();
   EXPECT_EQ(program.output().find(kSizeGivenBack), std::string::npos) << "a size it never left";
   EXPECT_TRUE(program.settings_as_before());
@@ -155,7 +155,7 @@ TEST_P(WheelAfterAResize, DrawsThePictureFromTheTerminalsFirstRow) {
     EXPECT_GT(std::stoi(size.str(1)), 80) << "the picture is made for the new width";
   }
   program.type("\x03");
-  EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 0);
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 130);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inline, WheelAfterAResize, ::testing::Values("sixel", "kitty"),

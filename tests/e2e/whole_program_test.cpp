@@ -12,6 +12,7 @@
 namespace zenqaro {
 namespace {
 
+using testing::Ending;
 using testing::expect_golden;
 using testing::read_file;
 using testing::run_session;
@@ -115,9 +116,10 @@ TEST_F(WholeProgram, PerfectionSectionEndsTheReportOnEveryRouteWithOption30) {
 
 TEST_F(WholeProgram, ScreenReportOfANewYorkChart) {
   write_file("OPTIONS.FIL", options_file(0));
-  // Title key, the chart, menu item 2, the pauses of the report, item 7.
-  const auto s = run_session("x" + kNewYorkChart + "2" + std::string(9, 'k') + "7");
+  // Title key, the chart, menu item 2, the ten pauses of the report, item 7.
+  const auto s = run_session("x" + kNewYorkChart + "2" + std::string(10, 'k') + "7");
   expect_golden(kGolden + "/new_york_screens.txt", s.screens);
+  EXPECT_EQ(s.ending, Ending::kItem7) << "the 7 reached the menu";
   EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
 }
 
@@ -142,6 +144,7 @@ TEST_F(WholeProgram, DiskFileReportsOfThreeCharts) {
     expect_golden(kGolden + "/" + c.name + "_file.txt", visible_bytes(bytes));
     EXPECT_FALSE(std::filesystem::exists("AGE00000.000"));
     // A file gets no pauses: the menu follows the name at once.
+    EXPECT_EQ(s.ending, Ending::kItem7) << c.name;
     EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
   }
 }
@@ -150,13 +153,13 @@ TEST_F(WholeProgram, PrinterGetsTheFileStreamAndTheAfterReportOnlyWithOption3) {
   PlatformSettings settings;
   settings.printer = dir_.file("lpt1.prn");
   write_file("OPTIONS.FIL", options_file(1));
-  run_session("x" + kNewYorkChart + "4full.rep\n3" + "7", settings);
+  EXPECT_EQ(run_session("x" + kNewYorkChart + "4full.rep\n3" + "7", settings).ending, Ending::kItem7);
   const std::string full = read_file("full.rep");
   EXPECT_EQ(read_file(settings.printer), full);
 
   std::filesystem::remove(settings.printer);
   write_file("OPTIONS.FIL", options_file(0));
-  run_session("x" + kNewYorkChart + "3" + "7", settings);
+  EXPECT_EQ(run_session("x" + kNewYorkChart + "3" + "7", settings).ending, Ending::kItem7);
   const std::string printed = read_file(settings.printer);
   // Only the two report sections: the file's stream up to the critical degrees.
   const size_t critical = full.find("In Critical Degrees");
@@ -188,6 +191,7 @@ TEST_F(WholeProgram, ChartwheelOnEachAdapterIsSavedAndPrintedWithF1) {
               std::string::npos) << adapter;
     EXPECT_TRUE(std::filesystem::exists("screens/wheel-0001.png")) << adapter;
     EXPECT_EQ(std::filesystem::file_size("LPT1.PRN"), print_size) << adapter;
+    EXPECT_EQ(s.ending, Ending::kItem7) << adapter;
     EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU") << adapter;
   }
 }
@@ -202,6 +206,7 @@ TEST_F(WholeProgram, TheWheelAsksForItsQuestionOncePerChart) {
                             "wheel-0004.png", "wheel-0005.png"})
     EXPECT_TRUE(std::filesystem::exists(shown)) << shown;
   EXPECT_FALSE(std::filesystem::exists("wheel-0006.png"));
+  EXPECT_EQ(s.ending, Ending::kItem7);
   EXPECT_EQ(s.screen.row_text(3).substr(31, 12), "ZENQARO MENU");
 }
 
@@ -212,6 +217,7 @@ TEST_F(WholeProgram, WithoutGraphicsTheChartwheelItemOnlyBeeps) {
   const auto s = run_session("x" + kNewYorkChart + "17", settings);
   EXPECT_EQ(s.screens.find("Chartwheel saved"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("wheel-0001.png"));
+  EXPECT_EQ(s.ending, Ending::kItem7);
 }
 
 TEST_F(WholeProgram, NewChartStartsAgainFromTheTitleScreen) {
@@ -223,11 +229,13 @@ TEST_F(WholeProgram, NewChartStartsAgainFromTheTitleScreen) {
     ++titles;
   EXPECT_EQ(titles, 2u);
   EXPECT_NE(s.screens.find("Is the contract safe?"), std::string::npos);
+  EXPECT_EQ(s.ending, Ending::kItem7);
 }
 
 TEST_F(WholeProgram, EndOfInputEndsTheProgramLikeCtrlBreak) {
   const auto s = run_session("x");  // the options message takes the key; the title waits
   EXPECT_NE(s.screen.text().find("Press any key to continue"), std::string::npos);
+  EXPECT_EQ(s.ending, Ending::kBrokenOff);
 }
 
 TEST_F(WholeProgram, TheProgramRunsHeadlessWhenInputIsNotATerminal) {
@@ -248,7 +256,7 @@ TEST_F(WholeProgram, TheProgramRunsHeadlessWhenInputIsNotATerminal) {
 // exit status fail.
 TEST_F(WholeProgram, OneRunThroughEveryMenuItemEndsCleanly) {
   write_file("OPTIONS.FIL", options_file(1));
-  const std::string keys = std::string(20, 'k');  // the screen report's pauses, then beeps
+  const std::string keys = std::string(10, 'k');  // the screen report's ten pauses
   write_file("answers.txt", "x" + kNewYorkChart + "1JOB?\n" + std::string("\0;", 2) + " " + "2" +
                                 keys + "3" + "4every.rep\n" + "5" + "6" + "x" + kSydneyChart +
                                 "1CONTRACT?\n 7");

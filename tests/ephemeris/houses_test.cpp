@@ -72,9 +72,10 @@ TEST_F(EphemerisHousesAt51North, Koch) {
 TEST_F(EphemerisHousesAt51North, Placidus) {
   const ChartState chart = chart_with("P");
   expect_cusps(chart, 38.65, 82.44, 132.62, 152.55);
-  // The 1st and 10th cusps are the angles themselves.
+  // The 1st and 10th cusps are the angles themselves, and the 4th is opposite the 10th.
   EXPECT_EQ(chart.house_cusp[4], chart.ascendant);
-  EXPECT_EQ(chart.house_cusp[1], mod_360(mod_360(chart.midheaven + 180) + 180));
+  EXPECT_NEAR(circle_distance(chart.house_cusp[1], chart.midheaven), 0, 1e-9);
+  EXPECT_NEAR(circle_distance(chart.house_cusp[7], chart.midheaven), 180, 1e-9);
 }
 
 TEST_F(EphemerisHousesAt51North, AnyOtherLetterIsRegiomontanus) {

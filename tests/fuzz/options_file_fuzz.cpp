@@ -1,5 +1,6 @@
 // OPTIONS.FIL with any content: loading never fails, every option is a finite number, and the
-// options-file message appears once for each line past the thirtieth.
+// options-file message (which takes a key) appears once for each line past the thirtieth, and
+// at most once for any line.
 #include <unistd.h>
 
 #include <cmath>
@@ -8,9 +9,27 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "control/options.h"
 #include "platform/display/stream_front_end.h"
+
+namespace {
+
+// The lines of a DOS text file: each ends at LF, CR LF or a CR alone, the last one also at the
+// end of the text, and the text ends at its first byte 26 (the end-of-file mark).
+size_t lines_of_text(std::string_view text) {
+  text = text.substr(0, text.find('\x1a'));
+  size_t lines = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\n' || text[i] == '\r') ++lines;
+  }
+  const bool open_last_line = !text.empty() && text.back() != '\n' && text.back() != '\r';
+  return lines + (open_last_line ? 1 : 0);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zenqaro;
@@ -21,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   close(fd);
 
   TextScreen screen;
-  std::istringstream keys(std::string(4096, 'x'));
+  // One key for every message there can be: one a line, and one for a file that cannot be read.
+  const size_t lines = lines_of_text(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::istringstream keys(std::string(lines + 1, 'x'));
   StreamFrontEnd front_end(keys, nullptr);
   Keyboard keyboard(screen, front_end);
   ChartState chart;
@@ -30,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unlink(path);
   for (int n = 1; n <= 30; ++n)
     if (!std::isfinite(chart.option(n))) std::abort();
-  if (chart.io_error_flag) std::abort();
+  const auto messages = static_cast<size_t>(keys.tellg());
+  if (messages > lines || (lines > 30 && messages < lines - 30)) std::abort();
   return 0;
 }

@@ -3,15 +3,23 @@
 // grdump's Toshiba dump of the three CGA modes with a printer that may fail at any byte. The
 // fuzzer's bytes give the screen's pixels as runs of colours. Each stream must have exactly the
 // length its screen calls for, and its commands and line ends must stand where they belong.
+// F1's whole print (print_chartwheel) goes to a printer file too: the file holds the dump of the
+// screen as the print left it, whose hint texts (rows 21 to 24) it blanked and nothing else.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "control/chart_state.h"
 #include "control/options.h"
 #include "grdump/screen_dump.h"
+#include "platform/display/stream_front_end.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/print_screen/print_screen_request.h"
 #include "platform/print_screen/printer_port.h"
@@ -55,10 +63,9 @@ size_t check_strip(std::string_view s, size_t at, size_t blanks, char letter, si
   return at + 2;
 }
 
-void check_printed_wheel(const ChartState& chart, const GraphicsScreen& g) {
+void check_wheel_stream(const ChartState& chart, GraphicsMode mode, const std::string& s) {
   const auto letter = [&](int n) { return chart.option_byte(n); };
-  if (g.mode() == GraphicsMode::kMono720x348) {
-    const std::string s = memory_dump_bytes(chart, g);
+  if (mode == GraphicsMode::kMono720x348) {
     check(s.size() == 8 + 90 * 713 + 18);
     check(s.substr(0, 5) == "\r\r\r\r\n");
     size_t at = 8;
@@ -67,10 +74,9 @@ void check_printed_wheel(const ChartState& chart, const GraphicsScreen& g) {
     check(s[at + 14] == 27 && s.substr(at + 16) == "\r\n");
     return;
   }
-  const bool tall = g.mode() == GraphicsMode::kColour640x350;
+  const bool tall = mode == GraphicsMode::kColour640x350;
   const bool wide = chart.option(29) == 1;  // the wider margin
   const bool fine = chart.option(29) != 0;  // the letter of option 15 in place of option 28
-  const std::string s = pixel_dump_bytes(chart, g);
   const size_t blanks = tall ? 11 : wide ? 23 : 7;
   const size_t columns = tall ? 700 : 400;
   check(s.size() == 13 + 80 * (blanks + 4 + columns + 2) + 44);
@@ -79,6 +85,51 @@ void check_printed_wheel(const ChartState& chart, const GraphicsScreen& g) {
     at = check_strip(s, at, blanks, letter(tall || fine ? 15 : 28), columns);
   for (int feed = 0; feed < 8; ++feed, at += 5) check(s[at] == 27 && s[at + 2] == 12);
   check(s.substr(s.size() - 2) == "\r\n");
+}
+
+void check_printed_wheel(const ChartState& chart, const GraphicsScreen& g) {
+  check_wheel_stream(chart, g.mode(),
+                     g.mode() == GraphicsMode::kMono720x348 ? memory_dump_bytes(chart, g) : pixel_dump_bytes(chart, g));
+}
+
+// F1's print of the screen, with a line of text in every text row, to a printer file.
+void check_print_chartwheel(ChartState& chart, GraphicsScreen& g) {
+  char path[] = "/tmp/zenqaro-print-streams-fuzz-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return;
+  close(fd);
+  chart.adapter_mode = g.mode() == GraphicsMode::kMono720x348     ? AdapterMode::kMono720x348
+                       : g.mode() == GraphicsMode::kColour640x350 ? AdapterMode::kColour640x350
+                                                                   : AdapterMode::kTwoColour640x200;
+  std::string rows_before[GraphicsScreen::kTextRows + 1];
+  for (int row = 1; row <= GraphicsScreen::kTextRows; ++row) {
+    try {
+      g.locate(row, 1);
+      g.write(std::string(GraphicsScreen::kTextColumns - 1, 'H'));
+    } catch (const IoError&) {
+      // Without the console fonts the screen shows no text; the print goes on all the same.
+    }
+    rows_before[row] = g.text_row(row);
+  }
+  TextScreen screen;
+  std::istringstream no_keys;
+  StreamFrontEnd front_end(no_keys, nullptr);
+  Keyboard keys(screen, front_end);
+  FixedClock clock(TimeOfDay{0, 0, 0});
+  PlatformSettings settings;
+  settings.printer = path;
+  Machine machine{screen, keys, front_end, clock, settings};
+  print_chartwheel(chart, g, machine);
+  std::ifstream in(path, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), {});
+  unlink(path);
+  check_wheel_stream(chart, g.mode(), printed);
+  check(printed == (g.mode() == GraphicsMode::kMono720x348 ? memory_dump_bytes(chart, g) : pixel_dump_bytes(chart, g)));
+  for (int row = 1; row <= GraphicsScreen::kTextRows; ++row) {
+    const bool hint_row = row >= 21 && row <= 24;
+    const bool kept = g.text_row(row) == rows_before[row];
+    if (rows_before[row].find('H') != std::string::npos) check(kept != hint_row);
+  }
 }
 
 class RecordingPrinter : public PrinterBios {
@@ -150,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GraphicsScreen g(kModes[choice]);
     lay_pixels(pixels, pixel_bytes, g.width(), g.height(), [&](int x, int y, int c) { g.plot(x, y, c); });
     check_printed_wheel(chart, g);
+    check_print_chartwheel(chart, g);
   } else {
     static constexpr int kCgaModes[] = {kVideoModeFourColour, kVideoModeFourColourGrey, kVideoModeTwoColour};
     const long fail_at = (data[6] + 256L * data[7]) * 3;

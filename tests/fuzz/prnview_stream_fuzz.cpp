@@ -15,7 +15,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZENQARO_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENQARO_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef ZENQARO_SANITIZER_ALLOCATOR
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// The sanitizer runtime's own interface, for a compiler that ships no header of it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#else
+#include <malloc.h>
+#endif
 
 #include "platform/machine/errors.h"
 #include "prnview/printer_stream.h"
@@ -48,7 +64,13 @@ constexpr std::size_t kMostHeldBytes = 2 * kPageBytes + (4u << 20);
 // read's room, and a little that the writer thread's run leaves with the C library.
 std::size_t most_read_bytes(std::size_t size) { return 2 * size + (64u << 10) + (4u << 10); }
 
+// The sanitizer's allocator counts its own blocks; the C library's counts them otherwise (the
+// seeds' replay in the ordinary build).
+#ifdef ZENQARO_SANITIZER_ALLOCATOR
 std::size_t heap_in_use() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+#endif
 
 // The input as prnview reads standard input: through a pipe, written in pieces of up to 7
 // bytes by another thread, so that reads see a stream arriving piece by piece.

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "fuzzed_chart.h"
+#include "platform/machine/ascii_case.h"
 #include "report/sections.h"
 #include "support/memory_sink.h"
 
@@ -18,8 +20,21 @@ namespace {
 
 using namespace zenqaro;
 
-bool shows_no_number(const std::string& text) {
-  return text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "nan" or "inf" in any case (printf writes "NAN" and "INF" for %E and %G) as a word of its own,
+// as a number that is not finite is printed ("nan D", "-INF"); a word of the report's text that
+// holds the letters is no such number.
+bool shows_no_number(std::string_view shown) {
+  const std::string text = lower_case(shown);
+  for (const char* word : {"nan", "inf"}) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      const bool starts = at == 0 || !is_letter(text[at - 1]);
+      const bool ends = at + 3 >= text.size() || !is_letter(text[at + 3]);
+      if (starts && ends) return false;
+    }
+  }
+  return true;
 }
 
 void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, bool paper) {
@@ -53,7 +68,7 @@ void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, b
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzedChart f(data, size, std::string(4096, ' '));
   if (!f.cast()) return 0;
-  f.chart.question_text = "Q";  // the typed question is printed as it stands, nan or not
+  f.chart.question_text = std::string(1, 'Q');  // the typed question is printed as it stands, nan or not
   try {
     write_whole_report(f.chart, f.screen, f.keys, true);
     write_whole_report(f.chart, f.screen, f.keys, false);

@@ -6,21 +6,23 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/print_screen/print_screen_key.h"
+#include "support/held_command.h"
 #include "support/pseudo_terminal.h"
 #include "support/stuck_printer.h"
 
@@ -44,6 +46,17 @@ bool running(pid_t pid) {
   if (close_paren == std::string::npos || close_paren + 2 >= text.size()) return false;
   const char state = text[close_paren + 2];
   return state != 'Z' && state != 'X';
+}
+
+// Waits until the process has ended (it need not be this process's child); false when it still
+// runs after `limit`, a guard against a hang rather than a measure of speed.
+bool wait_until_ended(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return !running(pid);  // gone already
+  pollfd ended{fd, POLLIN, 0};
+  const bool done = ::poll(&ended, 1, static_cast<int>(limit.count())) > 0;
+  ::close(fd);
+  return done;
 }
 
 class GrdumpProgram : public ::testing::Test {
@@ -122,9 +135,7 @@ class GrdumpProgram : public ::testing::Test {
       if (running(pid)) ::kill(pid, signal);
     }
     for (pid_t pid : started_) {
-      for (int i = 0; i < 100 && running(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (running(pid)) {
+      if (!wait_until_ended(pid)) {
         ADD_FAILURE() << "handler " << pid << " did not end; killing it";
         ::kill(pid, SIGKILL);
       }
@@ -223,65 +234,45 @@ TEST_F(GrdumpProgram, ZenqarosPrintScreenKeyOnTheWheelMakesGrdumpDumpIt) {
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/ZENQARO.PRN"));
 }
 
-// The processes a process has started, from every one of its threads.
-std::vector<pid_t> children_of(pid_t pid) {
-  std::vector<pid_t> children;
-  std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream list(task.path() / "children");
-    for (pid_t child; list >> child;) children.push_back(child);
-  }
-  return children;
-}
-
-// Killed or stopped while a dump waits on a printer command that has stopped reading: the
-// handler ends at once (a stop does not wait for the printer), the client that raised the
-// request is answered or let go and goes on, and nothing of the handler stays running.
+// Killed or stopped while a dump waits on a printer command that has read one byte and reads
+// no more until the test lets it (the dump, 174 360 bytes, fills the pipe and waits in the
+// middle): the handler ends without waiting for the printer, the client that raised the request
+// is let go and goes on, and after SIGKILL the printer command, let go, finds its pipe closed
+// (nothing of the handler holds it) and ends.
 TEST_F(GrdumpProgram, StoppedInTheMiddleOfADumpItEndsAndTheClientGoesOn) {
-  using Clock = std::chrono::steady_clock;
-  // The command takes one byte, then nothing for four seconds; the dump (174 360 bytes) fills
-  // the pipe and waits in the middle.
-  printer_target_ = "|head -c 1 > /dev/null; sleep 4";
   for (int sig : {SIGTERM, SIGKILL}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGKILL");
+    testing::HeldCommand command(folder_);
+    ASSERT_TRUE(command.ready());
+    printer_target_ = command.printer("head -c 1 > /dev/null");
     ASSERT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
     ASSERT_EQ(started_.size(), 1u);
     const pid_t handler = started_.front();
 
-    std::atomic<bool> answered{false};
-    PrintScreenResult result;
-    std::thread client([&] {
-      result = raise_print_screen(PrintScreenRequest::for_graphics(kVideoModeTwoColour, 640, 200),
-                                  client_settings_, rendezvous_);
-      answered = true;
+    auto client = std::async(std::launch::async, [&] {
+      return raise_print_screen(PrintScreenRequest::for_graphics(kVideoModeTwoColour, 640, 200),
+                                client_settings_, rendezvous_);
     });
-    std::vector<pid_t> command;
-    for (int i = 0; i < 200 && command.empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      command = children_of(handler);
-    }
-    ASSERT_FALSE(command.empty()) << "the printer command never started";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(answered.load()) << "the dump was not in progress";
+    ASSERT_TRUE(command.wait_for("held")) << "the printer command never got a byte";
+    EXPECT_EQ(client.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the client was answered before the dump could end";
 
-    const auto stopped = Clock::now();
     ::kill(handler, sig);
-    while (running(handler) && Clock::now() - stopped < std::chrono::seconds(5))
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(running(handler));
-    EXPECT_LT(Clock::now() - stopped, std::chrono::milliseconds(2500)) << "the stop waited for the printer";
-    client.join();
-    EXPECT_LT(Clock::now() - stopped, std::chrono::milliseconds(2500)) << "the client waited on";
-    EXPECT_NE(result.outcome, PrintScreenOutcome::dumped);
+    // The command reads nothing until it is let go: a handler that waited for the printer would
+    // never end.
+    EXPECT_TRUE(wait_until_ended(handler)) << "the stop waited for the printer";
+    ASSERT_EQ(client.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the client waited on";
+    EXPECT_NE(client.get().outcome, PrintScreenOutcome::dumped);
     if (sig == SIGTERM) {
       EXPECT_FALSE(std::filesystem::exists(rendezvous_.socket_path));
     }
     started_.clear();
 
-    // The printer command sees its pipe closed and ends by itself.
-    for (pid_t pid : command) {
-      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      EXPECT_FALSE(running(pid)) << "printer command " << pid << " stayed";
+    // Stopped by SIGTERM, the handler ends its printer command with it (see the test below);
+    // killed outright it cannot, and the command, let go, finds its pipe closed.
+    if (sig == SIGKILL) {
+      command.release();
+      EXPECT_TRUE(command.wait_for("done")) << "the printer command's pipe stayed open";
     }
   }
 }
@@ -346,7 +337,7 @@ TEST_F(GrdumpProgram, ZenqaroWaitingForAStuckDumpEndsAtOnceOnCtrlCAndTheEndingSi
       zenqaro.type(c.typed);
     else
       zenqaro.send(c.sig);
-    EXPECT_EQ(zenqaro.wait_end(std::chrono::seconds(5)), -c.sig) << "Zenqaro waited on";
+    EXPECT_EQ(zenqaro.wait_end(std::chrono::seconds(5)), 128 + c.sig) << "Zenqaro waited on";
     EXPECT_TRUE(zenqaro.settings_as_before());
     stop_every_handler(SIGTERM);
   }

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "devices_fixture.h"
+#include "support/held_command.h"
 
 namespace zenqaro {
 namespace {
@@ -86,15 +89,28 @@ TEST_F(PlatformDevices, PrinterCommandThatEndsOrFailsIsNotTurnedOn) {
 
 // A command that stops reading and ends well, leaving part of the print-out in its pipe, has
 // cut the print-out: the bytes fitted the pipe, so only the close can tell.
+// The commands are held by the test until every byte is in their pipe.
 TEST_F(PlatformDevices, PrinterCommandThatLeavesBytesUnreadIsNotTurnedOn) {
-  auto cut = open_printer(printer_at("|sleep 0.2; head -c 100 > /dev/null"));
-  cut->write(std::string(8000, 'x'));
-  EXPECT_EQ(code_of([&] { cut->close(); }), ErrorCode::kPrinterNotTurnedOn);
-  // A slow command that reads everything is waited for, and is no fault.
+  {
+    testing::HeldCommand held(folder());
+    ASSERT_TRUE(held.ready());
+    auto cut = open_printer(printer_at(held.printer("true", "head -c 100 > /dev/null")));
+    cut->write(std::string(8000, 'x'));
+    held.release();
+    EXPECT_EQ(code_of([&] { cut->close(); }), ErrorCode::kPrinterNotTurnedOn);
+  }
+  // A slow command that reads everything is waited for, and is no fault: the close does not
+  // end while the command reads nothing.
+  testing::HeldCommand held(folder());
+  ASSERT_TRUE(held.ready());
   const std::string out = path("slow.out");
-  auto slow = open_printer(printer_at("|sleep 0.2; cat > '" + out + "'"));
+  auto slow = open_printer(printer_at(held.printer("true", "cat > '" + out + "'")));
   slow->write(std::string(8000, 'y'));
-  slow->close();
+  auto closed = std::async(std::launch::async, [&] { slow->close(); });
+  ASSERT_TRUE(held.wait_for("held"));
+  EXPECT_EQ(closed.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the close did not wait";
+  held.release();
+  closed.get();
   EXPECT_EQ(read(out), std::string(8000, 'y'));
 }
 

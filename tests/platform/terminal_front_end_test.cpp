@@ -175,7 +175,7 @@ TEST(PlatformTerminalFrontEnd, HangUpAndTerminationGiveTheTerminalBackAndEndTheP
     ASSERT_TRUE(pty.wait_for("waiting"));
     EXPECT_FALSE(pty.in_line_mode()) << "the program reads single keys";
     pty.send(sig);
-    EXPECT_EQ(pty.exit_code(), -sig) << "the signal itself ends the program";
+    EXPECT_EQ(pty.exit_code(), 128 + sig) << "the signal ends the program";
     EXPECT_NE(pty.output().find("\033[?1049l"), std::string::npos) << "the terminal's own screen is back";
     EXPECT_TRUE(pty.in_line_mode());
   }

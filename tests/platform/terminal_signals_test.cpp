@@ -20,7 +20,9 @@
 #include "platform/devices/printer.h"
 #include "platform/display/terminal_front_end.h"
 #include "platform/machine/errors.h"
+#include "support/held_command.h"
 #include "support/pseudo_terminal.h"
+#include "support/temp_dir.h"
 
 namespace zenqaro {
 namespace {
@@ -75,6 +77,9 @@ std::vector<int> signals_that_end_a_process() {
   return out;
 }
 
+// The signals of a fault in the program itself (an illegal instruction, a bad address, ...).
+const std::vector<int> kFaultSignals = {SIGSYS, SIGTRAP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
 TEST(PlatformTerminalSignals, EverySignalThatEndsTheProgramGivesTheTerminalBackAsItWas) {
   const std::vector<int> signals = signals_that_end_a_process();
   for (int named : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU})
@@ -89,47 +94,69 @@ TEST(PlatformTerminalSignals, EverySignalThatEndsTheProgramGivesTheTerminalBackA
     ASSERT_TRUE(program.wait_for("waiting"));
     EXPECT_FALSE(program.settings_as_before()) << "the program reads single keys";
     program.send(sig);
-    EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), -sig) << "the signal itself ends the program";
+    // A signal sent to the program ends it with 128 + n; one of a fault in the program itself
+    // goes on to its own action once the terminal is back.
+    const bool fault = std::find(kFaultSignals.begin(), kFaultSignals.end(), sig) != kFaultSignals.end();
+    EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), fault ? -sig : 128 + sig) << "the signal ends the program";
     EXPECT_TRUE(program.settings_as_before());
     EXPECT_NE(program.output().find("\033[?1049l"), std::string::npos) << "the main screen is back";
   }
 }
 
+// Writes "waiting", then answers every key with "alive".
+void answer_keys(TerminalFrontEnd& front_end, TextScreen& screen) {
+  screen.write("waiting");
+  for (;;) {
+    front_end.wait_byte(screen);
+    screen.write(" alive");
+  }
+}
+
 // A printer command that has gone away and a file over its size limit are failing writes, not
-// the end of the program.
+// the end of the program: it still answers a key typed after the signal was sent. (An ignored
+// signal is discarded when it is sent, so it cannot come after the key.)
 TEST(PlatformTerminalSignals, BrokenPipeAndFileSizeSignalsDoNotEndTheProgram) {
   for (int sig : {SIGPIPE, SIGXFSZ}) {
     SCOPED_TRACE(signal_name(sig));
-    ProgramOnTerminal program(wait_for_a_key);
+    ProgramOnTerminal program(answer_keys);
     if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
     program.go();
     ASSERT_TRUE(program.wait_for("waiting"));
     program.send(sig);
-    EXPECT_EQ(program.wait_end(std::chrono::milliseconds(300)), 1000) << "still running";
+    program.type("k");
+    EXPECT_TRUE(program.wait_for("alive")) << "still running";
     program.type("\x03");
     EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), kBreakExit);
     EXPECT_TRUE(program.settings_as_before());
   }
 }
 
+// The printer command has read the report and is held by the test, so the program is waiting
+// for it to end: Ctrl-C ends the program (status 130, as a shell counts SIGINT) while the
+// command still runs, and the terminal is given back.
 TEST(PlatformTerminalSignals, CtrlCEndsTheProgramWhileASlowPrinterCommandRuns) {
-  ProgramOnTerminal program([](TerminalFrontEnd& front_end, TextScreen& screen) {
-    PlatformSettings settings;
-    settings.printer = "|sleep 5";
+  testing::TempDir dir;
+  testing::HeldCommand command(dir.path());
+  ASSERT_TRUE(command.ready());
+  PlatformSettings settings;
+  settings.printer = command.printer("cat > /dev/null");
+  ProgramOnTerminal program([&settings](TerminalFrontEnd& front_end, TextScreen& screen) {
     auto printer = open_printer(settings);
     printer->write("report\r\n");
     screen.write("spooling");
     front_end.show(screen);
     printer->close();  // waits for the command
+    _exit(0);
   });
   if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   program.go();
   ASSERT_TRUE(program.wait_for("spooling"));
-  const auto typed = Clock::now();
+  ASSERT_TRUE(command.wait_for("held")) << "the command never read the report";
   program.type("\x03");
-  EXPECT_EQ(program.wait_end(std::chrono::seconds(4)), -SIGINT);
-  EXPECT_LT(Clock::now() - typed, std::chrono::seconds(1));
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130);
   EXPECT_TRUE(program.settings_as_before());
+  command.release();
+  EXPECT_TRUE(command.wait_for("done")) << "the command, left to itself, ends";
 }
 
 // Typed characters follow the headless front end's rule: a UTF-8 character of the PC's set is

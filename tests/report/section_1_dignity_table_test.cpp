@@ -2,7 +2,9 @@
 // own-dignity marks and points, the house points, and the heading on console and paper.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "report/dignity_table.h"
 #include "report/essential_dignities.h"
@@ -27,9 +29,21 @@ TEST(Section1DignityTable, TermAndFaceBoundariesBelongToTheLaterOne) {
     EXPECT_EQ(term_ruler(c.longitude), c.term);
     EXPECT_EQ(face_ruler(c.longitude), c.face);
   }
-  // The sixty terms are one chain: every sign's terms cover exactly 30 degrees.
+  // The sixty terms are one chain: every sign's terms cover exactly its 30 degrees, five terms
+  // of whole degrees, one for each of the five planets. Walked degree by degree, a term that
+  // runs over the sign's end (a sixth term, or a planet twice) shows.
+  const std::set<int> kFivePlanets = {MERCURY, VENUS, MARS, JUPITER, SATURN};
   for (int s = 1; s <= 12; ++s) {
-    EXPECT_EQ(term_ruler(30.0 * (s - 1)), term_ruler(30.0 * (s - 1) + 1e-9)) << s;
+    SCOPED_TRACE(s);
+    std::vector<int> rulers;
+    for (int degree = 0; degree < 30; ++degree) {
+      const double start = 30.0 * (s - 1) + degree;
+      const int ruler = term_ruler(start + 0.5);
+      EXPECT_EQ(term_ruler(start), ruler) << "a term ends inside degree " << degree;
+      if (rulers.empty() || rulers.back() != ruler) rulers.push_back(ruler);
+    }
+    EXPECT_EQ(rulers.size(), 5u);
+    EXPECT_EQ(std::set<int>(rulers.begin(), rulers.end()), kFivePlanets);
     EXPECT_NE(sign_ruler(s), 0);
   }
   EXPECT_EQ(sign_number(360), 1);

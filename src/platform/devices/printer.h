@@ -18,9 +18,9 @@ namespace zenqaro {
 // the command run by /bin/sh in a process group of its own, whose standard output is discarded
 // and whose error output is kept for the user; a command that has gone away or ends with a
 // failure status is the device fault too. "cups" and "cups:QUEUE" are the pipe through prnview to
-// CUPS's lp (cups_printer.h). While the command's pipe is open, Ctrl-C on the
-// terminal raises SIGINT, so that it ends the program even while the program waits for the
-// command; the command is left to finish on its own.
+// CUPS's lp (cups_printer.h). While the command's pipe is open, Ctrl-C on the terminal raises
+// SIGINT, so that it ends the program (exit status 130, as Ctrl-C does anywhere) even while the
+// program waits for the command; the command is left to finish on its own.
 class PrinterSink : public ByteSink {
  public:
   // What the printer command wrote on its error output, once it has been closed (at most a few

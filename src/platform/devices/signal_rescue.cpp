@@ -31,11 +31,13 @@ struct SignalRescue {
 };
 SignalRescue rescue;
 
-// Every signal with a name whose default action ends the program; the real-time signals
-// (SIGRTMIN to SIGRTMAX, whose numbers the C library fixes at run time) end it too.
-constexpr std::array<int, 20> kNamedEndingSignals = {
-    SIGTERM, SIGHUP, SIGINT, SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
-    SIGIO,   SIGPWR, SIGSYS, SIGSTKFLT, SIGTRAP, SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL};
+// Every signal whose default action ends the program: those sent to it, after which it exits
+// with 128 + the signal's number, and those of a fault in the program itself, which go on to
+// their own action (a core dump) once the rescue is done. The real-time signals (SIGRTMIN to
+// SIGRTMAX, whose numbers the C library fixes at run time) are sent signals too.
+constexpr std::array<int, 13> kSentSignals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM, SIGUSR1,  SIGUSR2,
+                                              SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr std::array<int, 7> kFaultSignals = {SIGSYS, SIGTRAP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void write_all(int fd, const char* bytes, size_t length) {
   size_t done = 0;
@@ -53,12 +55,21 @@ void remove_file_now() {
   ::unlink(rescue.file.data());
 }
 
+// A signal sent to the program ends it with the status a shell gives it, 128 + n, as an exit
+// of its own: a calling script sees how it ended and is not itself broken off by SIGINT.
+extern "C" void rescue_and_exit(int sig) {
+  remove_file_now();
+  rescue_terminal_now();
+  give_back_terminal_size();
+  ::_exit(128 + sig);
+}
+
 extern "C" void rescue_and_reraise(int sig) {
   remove_file_now();
   rescue_terminal_now();
   give_back_terminal_size();
   // Installed with SA_RESETHAND: the signal's own action now ends the program once the handler
-  // returns (a crash signal repeats when the faulting instruction runs again).
+  // returns (a fault signal repeats when the faulting instruction runs again).
   ::raise(sig);
 }
 
@@ -69,11 +80,11 @@ extern "C" void rescue_at_exit() {
 
 // The signal gives the terminal back before it ends the program, unless it was ignored when
 // the program started (nohup): then it stays ignored.
-void rescue_on(int sig) {
+void install_handler(int sig, void (*handler)(int)) {
   struct sigaction previous {};
   if (::sigaction(sig, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
   struct sigaction action {};
-  action.sa_handler = rescue_and_reraise;
+  action.sa_handler = handler;
   sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
   ::sigaction(sig, &action, nullptr);
@@ -92,8 +103,9 @@ void install_signal_rescue() {
   if (rescue.installed) return;
   rescue.installed = true;
   std::atexit(rescue_at_exit);
-  for (int sig : kNamedEndingSignals) rescue_on(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) rescue_on(sig);
+  for (int sig : kSentSignals) install_handler(sig, rescue_and_exit);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_handler(sig, rescue_and_exit);
+  for (int sig : kFaultSignals) install_handler(sig, rescue_and_reraise);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

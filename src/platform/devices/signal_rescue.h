@@ -1,7 +1,9 @@
 // What the program puts right when a signal ends it: the terminal it took over (its modes, the
 // main screen and the size it had before the program asked it to grow) and a file that must not outlive the run (the disk route's space-test file,
 // which holds the report until it is complete). The handlers do only async-signal-safe work
-// (write, tcsetattr, unlink) and then let the signal end the program as it would have.
+// (write, tcsetattr, unlink); then a signal sent to the program ends it with exit status
+// 128 + the signal's number (130 for SIGINT), and one of a fault in the program (SIGSEGV,
+// SIGABRT, ...) takes its own action.
 //
 // SIGPIPE and SIGXFSZ are ignored instead, so that a printer command that has gone away and a
 // write over the file size limit fail as writes (a printer fault, a full disk) rather than end
