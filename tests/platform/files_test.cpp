@@ -144,5 +144,23 @@ TEST_F(PlatformDevices, LineReaderEndsTheTextAtItsByteLimit) {
   }
 }
 
+// The end-of-file mark ends the text wherever it stands, also right after a CR, where the
+// reader looks for the LF of a CR LF line end.
+TEST_F(PlatformDevices, LineReaderReadsNothingAfterTheEndOfFileMark) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"1\r\x1a" "2\r\n3\r\n", {"1"}},
+      {"1\r\n\x1a" "2\r\n", {"1"}},
+      {"1\x1a" "2\r\n", {"1"}},
+      {"\x1a" "2\r\n", {}},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    write(path("marked"), bytes);
+    LineReader reader(path("marked"));
+    std::vector<std::string> lines;
+    while (!reader.at_end()) lines.push_back(reader.read_line());
+    EXPECT_EQ(lines, expected) << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace zenqaro

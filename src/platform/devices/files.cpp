@@ -106,11 +106,13 @@ struct LineReader::Impl {
   bool ended = false;
   size_t bytes_left = 0;   // of the byte limit
   bool cut_short = false;  // a byte stood beyond the limit
+  bool at_mark = false;    // the end-of-file mark was read: nothing after it counts
   ~Impl() {
     if (file) std::fclose(file);
   }
   // The next byte, or EOF; a read error is reported as the table's code.
   int next() {
+    if (at_mark) return EOF;
     if (bytes_left == 0) {
       if (!cut_short && std::getc(file) != EOF) cut_short = true;
       return EOF;
@@ -119,8 +121,11 @@ struct LineReader::Impl {
     if (c == EOF && std::ferror(file)) throw io_error_from_errno(errno, "cannot read " + path);
     if (c == EOF) return EOF;
     --bytes_left;
-    // A DOS end-of-file mark ends the text.
-    if (c == 26) return EOF;
+    // A DOS end-of-file mark ends the text, also when it is met while looking past a CR.
+    if (c == 26) {
+      at_mark = true;
+      return EOF;
+    }
     return c;
   }
   int peek() {
