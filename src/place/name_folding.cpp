@@ -1,43 +1,10 @@
 #include "place/name_folding.h"
 
+#include "platform/machine/cp437.h"
+
 namespace zenqaro {
 
 namespace {
-
-// One UTF-8 character from the start of `text`: its code point and length, or nothing for a
-// byte that does not begin a well-formed character.
-struct Utf8Char {
-  uint32_t code_point;
-  size_t length;
-};
-
-std::optional<Utf8Char> decode(std::string_view text) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  size_t length = 0;
-  uint32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (byte(i) & 0x3F);
-  }
-  // Overlong forms and surrogates are not characters.
-  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < least[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
-  return Utf8Char{cp, length};
-}
 
 // Collects the folded text: blanks between words only, one at a time.
 class FoldedText {
@@ -82,13 +49,13 @@ std::string fold_name(std::string_view text, const FoldTable& table) {
       ++i;
       continue;
     }
-    const std::optional<Utf8Char> ch = decode(text.substr(i));
+    const std::optional<Utf8Character> ch = decode_utf8(text.substr(i));
     if (!ch) {
       out.add(text.substr(i, 1));
       ++i;
       continue;
     }
-    const std::optional<std::string_view> folded = table.folded(ch->code_point);
+    const std::optional<std::string_view> folded = table.folded(static_cast<uint32_t>(ch->ch));
     out.add(folded ? *folded : text.substr(i, ch->length));
     i += ch->length;
   }
