@@ -142,15 +142,7 @@ class PrintingNotice {
   }
 
  private:
-  void write_at_row(const std::string& text) {
-    TextScreen& screen = machine_.screen;
-    const int colour = screen.colour(), row = screen.cursor_row(), column = screen.cursor_column();
-    screen.locate(kRow, 1);
-    screen.set_colour(YELLOW);
-    screen.write(text);
-    screen.set_colour(colour);
-    screen.locate(row, column);
-  }
+  void write_at_row(const std::string& text) { machine_.screen.write_aside(kRow, YELLOW, text); }
   Machine& machine_;
   bool shown_ = false;
 };

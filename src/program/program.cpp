@@ -124,13 +124,7 @@ void show_menu(TextScreen& screen) {
 
 // A note about this chart, under the menu's items: the houses' at row 17, the clocks' at 18.
 void show_menu_note(TextScreen& screen, int note_row, const std::string& note) {
-  if (note.empty()) return;
-  const int colour = screen.colour(), row = screen.cursor_row(), column = screen.cursor_column();
-  screen.locate(note_row, 1);
-  screen.set_colour(kNoteColour);
-  screen.write(note);
-  screen.set_colour(colour);
-  screen.locate(row, column);
+  if (!note.empty()) screen.write_aside(note_row, kNoteColour, note);
 }
 
 }  // namespace

@@ -121,4 +121,13 @@ std::string TextScreen::text() const {
   return out;
 }
 
+void TextScreen::write_aside(int row, int colour, std::string_view text) {
+  const int previous_colour = colour_, previous_row = cursor_row(), previous_column = cursor_column();
+  locate(row, 1);
+  set_colour(colour);
+  write(text);
+  set_colour(previous_colour);
+  locate(previous_row, previous_column);
+}
+
 }  // namespace zenqaro

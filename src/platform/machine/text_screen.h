@@ -48,6 +48,9 @@ class TextScreen {
   // one); CR and LF end the line, byte 7 sounds the bell, a form feed (12) clears the window.
   void write(std::string_view text);
   void write_line(std::string_view text = {}) { write(text); new_line(); }
+  // Writes text from column 1 of a row in a colour of its own, and puts the cursor and the
+  // colour back: a note beside what the program is writing.
+  void write_aside(int row, int colour, std::string_view text);
   // Ends the line: the cursor goes to column 1 of the next row, scrolling the window at its end.
   void new_line();
   // Removes the character left of the cursor (a typed reply being edited).
