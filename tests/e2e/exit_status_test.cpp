@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/in_temp_folder.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {
@@ -24,17 +25,7 @@ using testing::write_file;
 const std::string kBinary = ZENQARO_BINARY;
 const std::string kChart = "Will I get the job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r";
 
-class ExitStatus : public ::testing::Test {
- protected:
-  void SetUp() override {
-    here_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    write_file("OPTIONS.FIL", "0\r\n");
-  }
-  void TearDown() override { std::filesystem::current_path(here_); }
-  TempDir dir_;
-  std::filesystem::path here_;
-};
+class ExitStatus : public testing::InTempFolder {};
 
 TEST_F(ExitStatus, TellsHowAHeadlessRunEnded) {
   struct Case {

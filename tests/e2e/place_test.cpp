@@ -9,35 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "e2e/headless_run.h"
 #include "support/temp_dir.h"
 
 namespace zenqaro {
 namespace {
 
+using testing::ProgramRun;
 using testing::read_file;
+using testing::run_zenqaro;
 using testing::TempDir;
 using testing::write_file;
-
-struct ProgramRun {
-  int status = -1;
-  std::string screens, errors;
-};
-
-// `arguments` and `environment` are given to the shell as they stand (quote names with blanks).
-ProgramRun run_zenqaro(const TempDir& dir, const std::string& arguments, const std::string& answers,
-                       const std::string& environment = "") {
-  write_file(dir.file("answers.txt"), answers);
-  const std::string command = "cd '" + dir.path().string() + "' && ZENQARO_CLOCK=14:45:00 " +
-                              environment + " " +
-                              std::string(ZENQARO_BINARY) + " " + arguments +
-                              " < answers.txt > screens.txt 2> errors.txt";
-  const int status = std::system(command.c_str());
-  ProgramRun r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.screens = read_file(dir.file("screens.txt"));
-  r.errors = read_file(dir.file("errors.txt"));
-  return r;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/headless_run.h"
 #include "e2e/session.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
@@ -21,27 +22,16 @@
 namespace zenqaro {
 namespace {
 
+using testing::ProgramRun;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-struct ProgramRun {
-  int status = -1;
-  std::string screens, errors;
-};
-
-// `environment` is given to the shell as it stands.
-ProgramRun run_zenqaro(const TempDir& dir, const std::string& answers, const std::string& environment = "") {
+// The program run headless with a one-line options file; `environment` is given to the shell as
+// it stands.
+ProgramRun run_with_options_file(const TempDir& dir, const std::string& answers, const std::string& environment = "") {
   write_file(dir.file("OPTIONS.FIL"), "0\r\n");
-  write_file(dir.file("answers.txt"), answers);
-  const std::string command = "cd '" + dir.path().string() + "' && ZENQARO_CLOCK=14:45:00 " + environment +
-                              " " + std::string(ZENQARO_BINARY) + " < answers.txt > screens.txt 2> errors.txt";
-  const int status = std::system(command.c_str());
-  ProgramRun r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.screens = read_file(dir.file("screens.txt"));
-  r.errors = read_file(dir.file("errors.txt"));
-  return r;
+  return testing::run_zenqaro(dir, "", answers, environment);
 }
 
 // A chart whose question is too long for the wheel: the wheel asks for it again.
@@ -54,13 +44,13 @@ const std::string kWheelRun = "x" + kChart + "1JOB?\n 7";
 // and the system's fonts draw the same screens as an unset setting does.
 TEST(ShownToTheUser, AFontsFolderThatIsNotThereIsWarnedAboutAndTheSystemsFontsServe) {
   TempDir plain;
-  const ProgramRun unset = run_zenqaro(plain, kWheelRun);
+  const ProgramRun unset = run_with_options_file(plain, kWheelRun);
   ASSERT_EQ(unset.status, 0) << unset.errors;
   EXPECT_EQ(unset.errors, "");
   for (const char* folder : {"/nonexistent", "/etc"}) {
     SCOPED_TRACE(folder);
     TempDir dir;
-    const ProgramRun run = run_zenqaro(dir, kWheelRun, std::string("ZENQARO_FONTS=") + folder);
+    const ProgramRun run = run_with_options_file(dir, kWheelRun, std::string("ZENQARO_FONTS=") + folder);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "zenqaro: ZENQARO_FONTS=" + std::string(folder) +
                               " has no Lat15-VGA14.psf.gz and no Lat15-VGA8.psf.gz; using /usr/share/consolefonts\n");
@@ -75,7 +65,7 @@ TEST(ShownToTheUser, AFontsFolderThatIsNotThereIsWarnedAboutAndTheSystemsFontsSe
 // one presses a key that would become part of it; the wheel's own notice asks for a key.
 TEST(ShownToTheUser, TheQuestionPromptAsksForALineHeadless) {
   TempDir dir;
-  const ProgramRun run = run_zenqaro(dir, kWheelRun);
+  const ProgramRun run = run_with_options_file(dir, kWheelRun);
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.screens.find("\nChartwheel saved as ./wheel-0001.png - type the question, then RETURN\n"),
             std::string::npos);

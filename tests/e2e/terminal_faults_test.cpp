@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/held_command.h"
+#include "support/in_temp_folder.h"
 #include "support/machine_fixture.h"
 #include "support/pseudo_terminal.h"
 
@@ -164,17 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SignalOnTerminal, ::testing::ValuesIn(signal_ca
 // Ctrl-C ends the program with status 130 and gives the terminal back: at the menu, and while
 // the program waits for a printer command that has read the whole report (the command is held
 // by the test until the program has ended).
-class CtrlCOnTerminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    here_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    write_file("OPTIONS.FIL", "0\r\n");
-  }
-  void TearDown() override { std::filesystem::current_path(here_); }
-  TempDir dir_;
-  std::filesystem::path here_;
-};
+class CtrlCOnTerminal : public testing::InTempFolder {};
 
 TEST_F(CtrlCOnTerminal, AtTheMenuEndsWithStatus130) {
   ZenqaroOnTerminal program;

@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 
+#include "support/in_temp_folder.h"
 #include "support/machine_fixture.h"
 #include "support/pseudo_terminal.h"
 
@@ -47,17 +48,7 @@ class ZenqaroOnSmallTerminal : public testing::ChildOnTerminal {
   }
 };
 
-class TerminalSize : public ::testing::Test {
- protected:
-  void SetUp() override {
-    here_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    write_file("OPTIONS.FIL", "0\r\n");
-  }
-  void TearDown() override { std::filesystem::current_path(here_); }
-  TempDir dir_;
-  std::filesystem::path here_;
-};
+class TerminalSize : public testing::InTempFolder {};
 
 struct WayOut {
   const char* name;

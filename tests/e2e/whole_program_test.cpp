@@ -7,6 +7,7 @@
 
 #include "e2e/session.h"
 #include "support/golden.h"
+#include "support/in_temp_folder.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {
@@ -33,15 +34,10 @@ const std::string kReykjavikChart =
     "Where is the ring?\n21 JUN 2003\n11.30\nP\n0\n21.56\n64.09\nR\n\r";
 
 // Runs the program in a fresh folder: the options file (if any) is written first.
-class WholeProgram : public ::testing::Test {
+// Each run makes its own options file, or none.
+class WholeProgram : public testing::InTempFolder {
  protected:
-  void SetUp() override {
-    here_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(here_); }
-  TempDir dir_;
-  std::filesystem::path here_;
+  WholeProgram() : InTempFolder(false) {}
 };
 
 // Control bytes written visibly, so that golden files of printer streams read as text.
