@@ -7,6 +7,9 @@
 #include <pty.h>
 #include <signal.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,14 +17,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/session.h"
+#include "support/held_command.h"
 #include "support/machine_fixture.h"
 
 namespace zenqaro {
@@ -79,6 +85,57 @@ class Faults : public ::testing::Test {
   std::filesystem::path here_;
 };
 
+// What happens to a file or a folder, as inotify tells it, one event at a time.
+class FileEvents {
+ public:
+  struct Event {
+    uint32_t mask;
+    std::string name;  // the file's name in a watched folder
+  };
+  FileEvents(const std::string& path, uint32_t mask) : fd_(inotify_init1(IN_CLOEXEC)) {
+    if (fd_ >= 0 && inotify_add_watch(fd_, path.c_str(), mask) < 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~FileEvents() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileEvents(const FileEvents&) = delete;
+  FileEvents& operator=(const FileEvents&) = delete;
+  bool ready() const { return fd_ >= 0; }
+  // The next event; nothing when none has come within `limit` (a guard against a hang, not a
+  // measure of speed).
+  std::optional<Event> next(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    if (events_.empty()) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(limit.count())) <= 0) return std::nullopt;
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        events_.push_back({e->mask, e->len > 0 ? std::string(e->name) : std::string()});
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+      if (events_.empty()) return std::nullopt;
+    }
+    Event e = events_.front();
+    events_.pop_front();
+    return e;
+  }
+
+ private:
+  int fd_;
+  std::deque<Event> events_;
+};
+
+// Single quotes around `text` for the shell.
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // "nan" or "inf" as a word of its own, as a number that is not finite is printed ("nan D",
 // "-nanM"); the dialog's "information" is no such word.
 bool holds_a_number_it_cannot_show(const std::string& text) {
@@ -128,53 +185,62 @@ TEST_F(Faults, APrinterCommandThatFailsOrTalksIsShown) {
   }
 }
 
-// Steps the program in short slices, stopped in between, until the report has begun in the
-// space-test file; then sends `sig`. The typed name must never hold a cut report, and the
-// space-test file must go with the program.
+// Stops the program at each write into the space-test file until the report has begun there;
+// then sends `sig`. The typed name must never hold a cut report, and the space-test file must go
+// with the program. A run whose report was complete before the program could be stopped is tried
+// again.
 TEST_F(Faults, ASignalDuringTheReportLeavesNoPartialReport) {
   write_file("answers.txt", "x" + kChart + "4report.txt\n" + "7");
+  const auto report_begun = [] {
+    struct stat st {};
+    return stat("AGE00000.000", &st) == 0 && st.st_size > 5 && st.st_size < 9000 &&
+           read_file("AGE00000.000").substr(0, 3) == "\x12\x1bM";
+  };
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(sig);
     bool caught_in_the_middle = false;
     for (int attempt = 0; attempt < 20 && !caught_in_the_middle; ++attempt) {
       std::filesystem::remove("report.txt");
+      FileEvents events(dir_.path().string(), IN_MODIFY | IN_MOVED_FROM | IN_DELETE);
+      ASSERT_TRUE(events.ready());
       const pid_t pid = fork();
       ASSERT_GE(pid, 0);
       if (pid == 0) {
         const int in = open("answers.txt", O_RDONLY), out = open("/dev/null", O_WRONLY);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
-        kill(getpid(), SIGSTOP);  // the test steps the program from its first instruction
         execl(kBinary.c_str(), kBinary.c_str(), static_cast<char*>(nullptr));
         _exit(127);
       }
       int status = 0;
-      waitpid(pid, &status, WUNTRACED);
-      bool ended = false;
-      while (!ended) {
-        kill(pid, SIGCONT);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-        kill(pid, SIGSTOP);
-        if (waitpid(pid, &status, WUNTRACED) == pid && !WIFSTOPPED(status)) {
-          ended = true;
+      for (bool ended = false; !ended;) {
+        const auto event = events.next();
+        if (!event) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          FAIL() << "the space-test file was never written";
+        }
+        if (event->name != "AGE00000.000") continue;
+        if ((event->mask & (IN_MOVED_FROM | IN_DELETE)) != 0) {
+          // Renamed (the report was complete) or removed before the program could be stopped.
+          waitpid(pid, &status, 0);
           break;
         }
-        struct stat st {};
-        const bool report_begun = stat("AGE00000.000", &st) == 0 && st.st_size > 5 && st.st_size < 9000 &&
-                                  read_file("AGE00000.000").substr(0, 3) == "\x12\x1bM";
-        if (report_begun) {
+        kill(pid, SIGSTOP);
+        if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) break;
+        ended = report_begun();
+        if (ended) {
           caught_in_the_middle = true;
           kill(pid, sig);
-          kill(pid, SIGCONT);
-          waitpid(pid, &status, 0);
-          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << status;
-          ended = true;
         }
+        kill(pid, SIGCONT);
       }
-      EXPECT_FALSE(std::filesystem::exists("AGE00000.000"));
       if (caught_in_the_middle) {
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << status;
         EXPECT_TRUE(new_files().empty()) << "no partial report.txt";
       }
+      EXPECT_FALSE(std::filesystem::exists("AGE00000.000"));
     }
     EXPECT_TRUE(caught_in_the_middle) << "the report was never caught in the middle";
   }
@@ -406,9 +472,44 @@ TEST_F(Faults, APrinterThatGoesAwayInTheMiddleOfTheReportIsReported) {
 }
 
 // A printer command that stops reading in the middle of the report and ends well: the report
-// fitted its pipe, so every write went through, yet the print-out was cut.
+// fitted its pipe, so every write went through, yet the print-out was cut. The command is held
+// until the whole report lies in its pipe (watched through the command's own input), and reads
+// only its first 2000 bytes then.
 TEST_F(Faults, APrinterCommandThatEndsInTheMiddleOfTheReportIsReported) {
-  EXPECT_EQ(run_binary("x" + kChart + "3k" + "7", "ZENQARO_PRINTER='|sleep 0.3; head -c 2000 > /dev/null'"), 0);
+  const std::string answers = "x" + kChart + "3k" + "7";
+  ASSERT_EQ(run_binary(answers, "ZENQARO_PRINTER='|cat > whole.prn'"), 0);
+  const auto whole = static_cast<int>(read_file("whole.prn").size());
+  std::filesystem::remove("whole.prn");
+  ASSERT_GT(whole, 2000);
+  ASSERT_LT(whole, 65536);  // what a pipe holds by default
+
+  testing::HeldCommand held(dir_.path().string());
+  ASSERT_TRUE(held.ready());
+  const std::string input = (dir_.path() / "printer-input").string();
+  // The link goes to a copy of the command's input: the shell's own input is the release FIFO
+  // while it waits to be let go.
+  const std::string printer =
+      held.printer("exec 3<&0; ln -s /proc/$$/fd/3 " + shell_quoted(input), "head -c 2000 > /dev/null");
+  int status = -1;
+  std::thread program([&] { status = run_binary(answers, "ZENQARO_PRINTER=" + shell_quoted(printer)); });
+  bool all_in_the_pipe = false;
+  if (held.wait_for("held")) {
+    FileEvents writes(input, IN_MODIFY);
+    const int pipe = open(input.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    for (int unread = 0; writes.ready() && pipe >= 0;) {
+      if (ioctl(pipe, FIONREAD, &unread) != 0) break;
+      if (unread >= whole) {
+        all_in_the_pipe = true;
+        break;
+      }
+      if (!writes.next()) break;
+    }
+    if (pipe >= 0) close(pipe);  // before the release: the command is to be the pipe's only reader
+  }
+  held.release();
+  program.join();
+  ASSERT_TRUE(all_in_the_pipe) << "the report never lay whole in the command's pipe";
+  EXPECT_EQ(status, 0);
   EXPECT_TRUE(shown_in_order(read_file("screens.txt"),
                              {"** ERROR - Printer not turned on", "Try again.",
                               "Hit any key when ready to continue.", "7. Exit Zenqaro."}));

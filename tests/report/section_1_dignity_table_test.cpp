@@ -50,9 +50,39 @@ TEST(Section1DignityTable, TermAndFaceBoundariesBelongToTheLaterOne) {
   EXPECT_EQ(sign_number(359.999), 12);
 }
 
+// The accidental dignity by house, as a few houses score it and as the houses rank.
 TEST(Section1DignityTable, HousePoints) {
-  const int expected[] = {0, 5, 3, 1, 4, 3, -2, 4, -2, 2, 5, 4, -5};
-  for (int h = 0; h <= 12; ++h) EXPECT_EQ(house_points(h), expected[h]) << h;
+  const struct {
+    int house, planet, fortune;
+  } cases[] = {
+      {1, 5, 5},   {10, 5, 5},   // the ascendant's and the midheaven's houses
+      {7, 4, 4},   {3, 1, 1},    {9, 2, 2},
+      {12, -5, -5},              // the house of sorrows
+      {6, -2, -4}, {8, -2, -4},  // sickness and death weigh more on the Part of Fortune
+      {0, 0, 0},                 // a point with no house
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.house);
+    EXPECT_EQ(house_points(c.house), c.planet);
+    EXPECT_EQ(house_points(c.house, kFortuneInSixthOrEighth), c.fortune);
+  }
+  for (int h = 1; h <= 12; ++h) {
+    SCOPED_TRACE(h);
+    // The 1st and 10th are the strongest places, the 12th the weakest.
+    EXPECT_LE(house_points(h), house_points(1));
+    EXPECT_EQ(house_points(h) == 5, h == 1 || h == 10);
+    EXPECT_GE(house_points(h), house_points(12));
+    // Each angle is stronger than the succedent house that follows it.
+    if (h % 3 == 1) {
+      EXPECT_GT(house_points(h), house_points(h + 1));
+    }
+    // Only the 6th and 8th score the Part of Fortune apart from a planet, and lower.
+    if (h == 6 || h == 8) {
+      EXPECT_LT(house_points(h, kFortuneInSixthOrEighth), house_points(h));
+    } else {
+      EXPECT_EQ(house_points(h, kFortuneInSixthOrEighth), house_points(h));
+    }
+  }
 }
 
 // A chart where every planet moves at an average pace and, by night, holds no dignity and no

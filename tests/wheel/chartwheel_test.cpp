@@ -86,12 +86,41 @@ TEST(Chartwheel, ALongAnswerIsAskedForAgainAndAnEmptyOneAccepted) {
   EXPECT_EQ(rig.chart.wheel_question, "");
 }
 
+bool glyphs_loaded(const WheelGlyphs& glyphs) {
+  for (const auto& image : glyphs.images)
+    if (image.width != 9 || image.height != 9 || image.pixels.size() != 81) return false;
+  return true;
+}
+bool glyphs_empty(const WheelGlyphs& glyphs) {
+  for (const auto& image : glyphs.images)
+    if (!image.pixels.empty()) return false;
+  return true;
+}
+
+// The first showing of each chart reads the glyph images into their buffers and asks for a long
+// question; a later showing of the same chart uses what it has. The buffers are emptied before
+// each showing, so that only a showing that loads them fills them.
 TEST(Chartwheel, ANewChartLoadsTheGlyphsAndAsksAgain) {
   WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   rig.draw();
-  reset(rig.chart);  // what a new chart starts with
-  EXPECT_FALSE(rig.chart.glyphs_ready);
-  EXPECT_EQ(rig.chart.wheel_question, "");
+  EXPECT_TRUE(glyphs_loaded(rig.glyphs));
+  EXPECT_EQ(rig.chart.wheel_question, "JOB?");
+
+  rig.glyphs = WheelGlyphs{};
+  rig.input.str("x");
+  rig.input.clear();
+  rig.draw();
+  EXPECT_TRUE(glyphs_empty(rig.glyphs)) << "the second showing loaded the glyphs again";
+  EXPECT_EQ(rig.keys.read_key(), "x") << "the second showing asked for the question";
+
+  // The same long question for a new chart: asked for again, and the glyphs loaded again.
+  rig.input.str(std::string(testing::kNewYorkReplies) + "HIRED?\n");
+  rig.input.clear();
+  rig.enter_chart(AdapterMode::kColour640x350);
+  rig.glyphs = WheelGlyphs{};
+  rig.draw();
+  EXPECT_TRUE(glyphs_loaded(rig.glyphs));
+  EXPECT_EQ(rig.chart.wheel_question, "HIRED?");
 }
 
 // Without its font every text step fails; the wheel is drawn all the same.

@@ -27,6 +27,10 @@ struct WheelRig {
   explicit WheelRig(AdapterMode adapter_mode, const std::string& keys_text = "",
                     const char* replies = kNewYorkReplies)
       : input(std::string(replies) + keys_text), front_end(input, nullptr), keys(screen, front_end) {
+    enter_chart(adapter_mode);
+  }
+  // A new chart from the replies waiting in the input, as the program starts each chart.
+  void enter_chart(AdapterMode adapter_mode) {
     reset(chart);
     set_option_defaults(chart);
     run_chart_entry(chart, screen, keys, clock);
