@@ -16,6 +16,7 @@
 
 #include "e2e/headless_run.h"
 #include "e2e/session.h"
+#include "support/held_command.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
@@ -118,24 +119,22 @@ const std::string kPrintingNotice = "Printing the horary data - Ctrl-C breaks of
 TEST(ShownToTheUser, APrinterCommandThatTakesNothingIsToldOfAndCtrlCBreaksOff) {
   TempDir dir;
   write_file(dir.file("OPTIONS.FIL"), "0\r\n");
-  // The command waits for a line in a FIFO of the test's own, so that the test can end it.
-  const std::string release = dir.file("release");
-  ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
-  ZenqaroOnTerminal program(dir, {{"ZENQARO_PRINTER", "|read line < '" + release + "'"}});
+  // The command takes nothing until the test lets it go.
+  testing::HeldCommand command(dir.path().string());
+  ASSERT_TRUE(command.ready());
+  ZenqaroOnTerminal program(dir, {{"ZENQARO_PRINTER", command.printer("true")}});
   if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
   program.type(kTypedChart);
   ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
   program.type("3");
   ASSERT_TRUE(program.wait_for(kPrintingNotice)) << program.output();
+  ASSERT_TRUE(command.wait_for("held"));
   program.type("\x03");
-  EXPECT_NE(program.wait_end(std::chrono::seconds(10)), 1000) << "Ctrl-C ends the program";
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130) << "Ctrl-C breaks off";
   // The command is left to finish on its own: the test lets it.
-  const int fd = ::open(release.c_str(), O_WRONLY | O_NONBLOCK);
-  if (fd >= 0) {
-    EXPECT_EQ(::write(fd, "\n", 1), 1);
-    ::close(fd);
-  }
+  command.release();
+  EXPECT_TRUE(command.wait_for("done"));
 }
 
 // The notice stands on row 20 only while the command has the report; it is gone when the menu
