@@ -22,6 +22,7 @@
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/graphics_file_show.h"
 #include "platform/display/terminal_graphics_show.h"
+#include "platform/display/terminal_resizes.h"
 #include "platform/display/terminal_size.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/machine/cp437.h"
@@ -67,43 +68,6 @@ void send_now(const std::string& bytes) {
   }
 }
 
-// A change of the terminal's size (SIGWINCH), noted for the wait for a key: the terminal's
-// library learns of it from its own handler, which this one calls on, but a signal that comes
-// just before the library blocks in its read would be seen only at the next key. Signal
-// handlers reach no object, so the note lives in this one record, as the signal rescue's does.
-struct ResizeSignal {
-  volatile sig_atomic_t arrived = 0;
-  struct sigaction library {};  // the terminal library's own handler
-  bool installed = false;
-};
-ResizeSignal resize_signal;
-
-extern "C" void note_resize(int sig, siginfo_t* info, void* context) {
-  resize_signal.arrived = 1;
-  const struct sigaction& library = resize_signal.library;
-  if (library.sa_flags & SA_SIGINFO) {
-    if (library.sa_sigaction != nullptr) library.sa_sigaction(sig, info, context);
-  } else if (library.sa_handler != SIG_DFL && library.sa_handler != SIG_IGN && library.sa_handler != nullptr) {
-    library.sa_handler(sig);
-  }
-}
-
-// Put in front of the library's handler once the library has installed it (newterm).
-void note_resizes() {
-  if (resize_signal.installed) return;
-  struct sigaction action {};
-  action.sa_sigaction = note_resize;
-  sigfillset(&action.sa_mask);
-  action.sa_flags = SA_SIGINFO;
-  if (::sigaction(SIGWINCH, &action, &resize_signal.library) == 0) resize_signal.installed = true;
-}
-
-void stop_noting_resizes() {
-  if (!resize_signal.installed) return;
-  ::sigaction(SIGWINCH, &resize_signal.library, nullptr);
-  resize_signal.installed = false;
-}
-
 // Makes sure wide characters reach the terminal as UTF-8.
 void choose_locale() {
   std::setlocale(LC_ALL, "");
@@ -112,31 +76,6 @@ void choose_locale() {
 }
 
 }  // namespace
-
-std::vector<int> pc_bytes_for_function_key(int key_code) {
-  if (key_code >= KEY_F(1) && key_code <= KEY_F(10)) return {0, ';' + (key_code - KEY_F(1))};
-  if (key_code == KEY_F(11)) return {0, 133};
-  if (key_code == KEY_F(12)) return {0, 134};
-  // Shifted F1-F10, as terminals report them (F13-F22).
-  if (key_code >= KEY_F(13) && key_code <= KEY_F(22)) return {0, 'T' + (key_code - KEY_F(13))};
-  switch (key_code) {
-    case KEY_UP: return {0, 'H'};
-    case KEY_DOWN: return {0, 'P'};
-    case KEY_LEFT: return {0, 'K'};
-    case KEY_RIGHT: return {0, 'M'};
-    case KEY_HOME: return {0, 'G'};
-    case KEY_END: return {0, 'O'};
-    case KEY_PPAGE: return {0, 'I'};
-    case KEY_NPAGE: return {0, 'Q'};
-    case KEY_IC: return {0, 'R'};
-    case KEY_DC: return {0, 'S'};
-    case KEY_BTAB: return {0, 15};
-    case KEY_B2: return {0, 'L'};  // the keypad's centre key
-    case KEY_ENTER: return {13};
-    case KEY_BACKSPACE: return {8};
-    default: return {};
-  }
-}
 
 std::string terminal_too_small_message(int columns, int rows) {
   return "Zenqaro needs a terminal of at least 80 columns and 25 rows; this one has " +
@@ -363,7 +302,7 @@ struct TerminalFrontEnd::Impl {
       interrupted = errno == EINTR;
       return key;
     }
-    resize_signal.arrived = 0;
+    forget_resize();
     timeout(0);
     const int key = getch();  // keys the library holds already (put back, or a change of size)
     if (key != ERR) return key;
@@ -371,14 +310,14 @@ struct TerminalFrontEnd::Impl {
     sigemptyset(&size_signal);
     sigaddset(&size_signal, SIGWINCH);
     ::sigprocmask(SIG_BLOCK, &size_signal, &before);
-    if (!resize_signal.arrived) {
+    if (!resize_arrived()) {
       sigset_t while_waiting = before;
       sigdelset(&while_waiting, SIGWINCH);
       pollfd p{STDIN_FILENO, POLLIN, 0};
       if (::ppoll(&p, 1, nullptr, &while_waiting) < 0) interrupted = errno == EINTR;
     }
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (resize_signal.arrived) interrupted = true;
+    if (resize_arrived()) interrupted = true;
     errno = 0;
     return getch();
   }
