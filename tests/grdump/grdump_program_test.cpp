@@ -367,18 +367,22 @@ TEST_F(GrdumpProgram, ThePagesStopCommandNamesOneHandlerWithoutUser) {
   EXPECT_EQ(grdump().out, kBanner + "\r\nInstalled.\r\n");
   const std::string script = "kill() { echo \"$@\"; }; " + command;
   const std::string shell = "env -u USER sh -c '" + script + "' 2>&1";
-  FILE* out = ::popen(shell.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string named;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, out)) named += buffer;
-  ::pclose(out);
-  ASSERT_FALSE(named.empty());
-  EXPECT_EQ(named.find_first_not_of("0123456789\n"), std::string::npos) << command << " gave: " << named;
-  EXPECT_EQ(named.find('\n'), named.size() - 1) << "one process: " << named;
-  std::ifstream comm("/proc/" + named.substr(0, named.size() - 1) + "/comm");
-  std::string name;
-  std::getline(comm, name);
+  // Other tests start and stop grdumps of this user meanwhile: the newest one the command names
+  // may have ended before its name is read. Such a run tells nothing, and is run again.
+  std::string named, name;
+  for (int attempt = 0; attempt < 20 && name.empty(); ++attempt) {
+    FILE* out = ::popen(shell.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    named.clear();
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) named += buffer;
+    ::pclose(out);
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named.find_first_not_of("0123456789\n"), std::string::npos) << command << " gave: " << named;
+    EXPECT_EQ(named.find('\n'), named.size() - 1) << "one process: " << named;
+    std::ifstream comm("/proc/" + named.substr(0, named.size() - 1) + "/comm");
+    std::getline(comm, name);
+  }
   EXPECT_EQ(name, "grdump");
   stop_every_handler(SIGTERM);
 }
