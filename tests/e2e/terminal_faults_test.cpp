@@ -144,8 +144,9 @@ TEST_P(SignalOnTerminal, EndsTheProgramAndGivesTheTerminalBack) {
 
 const Moment kAtTheMenu{"AtTheMenu", "", ""};
 const Moment kDuringTheReport{"DuringTheReport", "2", "Peregrine"};
-// The question does not fit the wheel: it asks for a shorter one first.
-const Moment kDuringTheWheel{"DuringTheWheel", "1JOB?\r", "Chartwheel saved as", true};
+// The question does not fit the wheel: it asks for a shorter one first; the wheel is shown once
+// the notice asks for a key (it asks for a line while the question is typed).
+const Moment kDuringTheWheel{"DuringTheWheel", "1JOB?\r", "press a key", true};
 const Moment kWhilePrinting{"WhilePrinting", "3", "", false, true};
 
 std::vector<SignalCase> signal_cases() {
