@@ -23,6 +23,7 @@
 
 #include "platform/print_screen/print_screen_key.h"
 #include "support/held_command.h"
+#include "support/proc_file.h"
 #include "support/pseudo_terminal.h"
 #include "support/stuck_printer.h"
 
@@ -40,8 +41,7 @@ struct ProgramRun {
 
 // True while the process runs (a zombie no one reaps has ended).
 bool running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const std::string text = testing::read_proc_file("/proc/" + std::to_string(pid) + "/stat");
   const size_t close_paren = text.rfind(')');
   if (close_paren == std::string::npos || close_paren + 2 >= text.size()) return false;
   const char state = text[close_paren + 2];
@@ -380,8 +380,8 @@ TEST_F(GrdumpProgram, ThePagesStopCommandNamesOneHandlerWithoutUser) {
     ASSERT_FALSE(named.empty());
     EXPECT_EQ(named.find_first_not_of("0123456789\n"), std::string::npos) << command << " gave: " << named;
     EXPECT_EQ(named.find('\n'), named.size() - 1) << "one process: " << named;
-    std::ifstream comm("/proc/" + named.substr(0, named.size() - 1) + "/comm");
-    std::getline(comm, name);
+    name = testing::read_proc_file("/proc/" + named.substr(0, named.size() - 1) + "/comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
   }
   EXPECT_EQ(name, "grdump");
   stop_every_handler(SIGTERM);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/proc_file.h"
+
 namespace zenqaro::testing {
 
 class StuckPrinterCommand {
@@ -66,8 +68,7 @@ class StuckPrinterCommand {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
       const std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(entry.path() / "stat");
-      const std::string text((std::istreambuf_iterator<char>(stat)), {});
+      const std::string text = testing::read_proc_file((entry.path() / "stat").string());
       const size_t close_paren = text.rfind(')');
       if (close_paren == std::string::npos) continue;
       // After the name: state, parent, process group.
