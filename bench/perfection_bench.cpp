@@ -15,19 +15,11 @@
 #include "platform/machine/text_screen.h"
 #include "program/ephemeris_future.h"
 #include "report/perfection.h"
+#include "support/memory_sink.h"
 #include "support/september_1990_chart.h"
 
 namespace zenqaro {
 namespace {
-
-class StringSink : public ByteSink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  void write(std::string_view bytes) override { bytes_.append(bytes); }
-
- private:
-  std::string& bytes_;
-};
 
 // The chart of 2 SEP 1990 moved to the year of the argument (2020: Jupiter and Saturn meet
 // at the end of the year; 1990: Saturn stations in Capricorn).
@@ -49,7 +41,7 @@ void BM_PerfectionSection(benchmark::State& state) {
   std::string bytes;
   for (auto _ : state) {
     bytes.clear();
-    ByteChannel out(std::make_unique<StringSink>(bytes), 132);
+    ByteChannel out(std::make_unique<MemorySink>(bytes), 132);
     Report report{chart, out, screen, keys};
     EphemerisFuture future(chart);
     write_perfection(report, future);
