@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "control/basic_math.h"
+
 namespace zenqaro {
 
 namespace {
@@ -195,7 +197,7 @@ PerfectionSearch search_perfections(PlanetMotion& motion, double limit_days) {
   std::array<double, kCount> sign_low{};
   for (size_t i = 0; i < kCount; ++i) {
     const double l0 = motion.longitude(kSevenPlanets[i], 0);
-    const double l = l0 - 360 * std::floor(l0 / 360);
+    const double l = mod_360(l0);
     result.planets[i].longitude = l;
     longitudes[i].push_back(l);
     sign_low[i] = 30 * std::floor(l / 30);
