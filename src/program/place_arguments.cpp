@@ -39,11 +39,14 @@ bool names_option(int argc, char** argv, std::string_view option) {
 
 PlaceStart ended(int status) { return PlaceStart{std::nullopt, status}; }
 
+void say_no_place(const std::string& query, std::ostream& err) {
+  err << "zenqaro: no place is named \"" << query << "\", nor does any place's name begin with it\n";
+}
+
 PlaceStart list_places(const std::string& query, std::ostream& out, std::ostream& err) {
   const std::vector<GazetteerPlace> places = find_places(query);
   if (places.empty()) {
-    err << "zenqaro: no place is named \"" << query << "\", nor does any place's name begin "
-        << "with it\n";
+    say_no_place(query, err);
     return ended(1);
   }
   for (const GazetteerPlace& p : places) out << place_line(p) << "\n";
@@ -53,8 +56,7 @@ PlaceStart list_places(const std::string& query, std::ostream& out, std::ostream
 PlaceStart choose_place(const std::string& query, std::ostream& err) {
   const std::vector<GazetteerPlace> places = find_places(query);
   if (places.empty()) {
-    err << "zenqaro: no place is named \"" << query << "\", nor does any place's name begin "
-        << "with it\n";
+    say_no_place(query, err);
     return ended(2);
   }
   if (places.size() > 1) {
