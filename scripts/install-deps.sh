@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev ncurses-base tmux
   libpaper-dev libpaper1
   cups cups-client poppler-utils
+  libcli11-dev nlohmann-json3-dev
+  libpango1.0-dev fonts-dejavu-core librsvg2-bin libxml2-utils
 )
 
 missing=()
