@@ -164,7 +164,7 @@ void BM_ShowWheelHeadless(benchmark::State& state) {
   ScratchFolder folder;
   ChartState chart = new_york_chart();
   chart.adapter_mode = static_cast<AdapterMode>(state.range(0));
-  WheelGlyphs glyphs;
+  WheelState wheel;
   FixedClock clock(TimeOfDay{14, 45, 0});
   PlatformSettings settings;
   settings.screens = folder.path().string();
@@ -178,7 +178,7 @@ void BM_ShowWheelHeadless(benchmark::State& state) {
     Keyboard keys(screen, front_end);
     Machine machine{screen, keys, front_end, clock, settings};
     state.ResumeTiming();
-    show_chartwheel(chart, machine, glyphs);
+    show_chartwheel(chart, machine, wheel);
   }
   if (!fs::exists(folder.path() / "wheel-0001.png")) state.SkipWithError("no wheel was saved");
 }

@@ -28,7 +28,6 @@ ChartState chart_of_year(int year) {
   chart.chart_year = year;
   set_option_defaults(chart);
   cast_chart(chart);
-  chart.output_device = OutputDevice::kPaper;
   return chart;
 }
 
@@ -42,7 +41,7 @@ void BM_PerfectionSection(benchmark::State& state) {
   for (auto _ : state) {
     bytes.clear();
     ByteChannel out(std::make_unique<MemorySink>(bytes), 132);
-    Report report{chart, out, screen, keys};
+    Report report(chart, out, screen, keys, ReportRoute::printer());
     EphemerisFuture future(chart);
     write_perfection(report, future);
     benchmark::DoNotOptimize(bytes.data());

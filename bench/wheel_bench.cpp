@@ -26,14 +26,14 @@ struct DrawnWheel {
         g(graphics_mode_of(wheel_screen_for(adapter_mode))) {
     chart.adapter_mode = adapter_mode;
     g.load_font();
-    draw_chartwheel(chart, g, glyphs, keys);
+    draw_chartwheel(chart, g, wheel, keys);
   }
   ChartState chart;
   std::istringstream no_keys;
   TextScreen screen;
   StreamFrontEnd front_end;
   Keyboard keys;
-  WheelGlyphs glyphs;
+  WheelState wheel;
   GraphicsScreen g;
 };
 
@@ -41,7 +41,7 @@ struct DrawnWheel {
 void BM_DrawWheel(benchmark::State& state) {
   DrawnWheel w(static_cast<AdapterMode>(state.range(0)));
   for (auto _ : state) {
-    draw_chartwheel(w.chart, w.g, w.glyphs, w.keys);
+    draw_chartwheel(w.chart, w.g, w.wheel, w.keys);
     benchmark::DoNotOptimize(w.g.pixels().data());
   }
 }

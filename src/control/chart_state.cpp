@@ -43,6 +43,10 @@ void reset(ChartState& chart) {
   chart.aspect_names = std::string(kAspectNames);
   chart.weekday_names = std::string(kWeekdayNames);
   chart.retrograde_marks = std::string(15, ' ');
+  static constexpr const char* kLabels[kPointSlots] = {
+      "",       "SUN",    "MERCURY", "VENUS", "MARS",    "JUPITER",   "SATURN", "URANUS",
+      "NEPTUNE", "PLUTO", "MOON",    "NN",    "",        "PART F.",   "ASCENDANT", ""};
+  for (int p = 0; p < kPointSlots; ++p) chart.point_label[p] = kLabels[p];
   chart.house_text = std::string(130, ' ') + "---- --------- -----";
   chart.house_text_orb = chart.house_text;
   load_data_tables(chart);

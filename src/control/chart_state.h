@@ -55,13 +55,6 @@ enum class AdapterMode : int {
   kColour640x350 = 9,      // 640x350, sixteen colours
 };
 
-// Where the report is written: the console, or paper (the printer, or a disk file that
-// receives the printer's bytes).
-enum class OutputDevice : int { kConsole = 0, kPaper = 1 };
-
-// The menu's output route, by its letter; none before a route has run.
-enum class OutputRoute : char { kNone = 0, kScreen = 'S', kPrinter = 'P', kDisk = 'D' };
-
 // The house system, by the letter the dialog takes for it; none before the dialog. The house
 // computation takes any system but Placidus and Koch as Regiomontanus.
 enum class HouseSystem : char { kNone = 0, kPlacidus = 'P', kKoch = 'K', kRegiomontanus = 'R' };
@@ -92,8 +85,8 @@ struct ChartState {
   // (1..12; 0 while it has none, as the ascendant and the midheaven).
   Slots<int, kPointSlots> point_house{};
   Slots<int, kPointSlots> point_house_orb{};
-  Slots<double, kPointSlots> point_score{};
-  Slots<double, 11> dignity_flag{};          // planets 1..10
+  // The short names of the points as the report writes them ("SUN" .. "MOON", "NN",
+  // "PART F.", "ASCENDANT"); the south node's and the midheaven's are empty.
   Slots<std::string, kPointSlots> point_label{};
 
   // Slot i (from 1) of the house texts.
@@ -137,16 +130,9 @@ struct ChartState {
   double latitude_whole = 0;
   HouseSystem house_system = HouseSystem::kNone;
 
-  // Display and output fields.
+  // The display the adapter probe found, and the options.
   AdapterMode adapter_mode = AdapterMode::kNone;
-  OutputDevice output_device = OutputDevice::kConsole;
-  OutputRoute output_route = OutputRoute::kNone;
-  std::string report_file_name;
-  int column_step = 0;  // columns between the house cusps' tab stops: 26 on the console, else 30
-  bool io_error_flag = false;  // set by the I/O handler: a trapped step failed
   Slots<double, kOptionSlots> options{};
-  bool glyphs_ready = false;  // the wheel's glyph images are loaded for this chart
-  std::string wheel_question;
   // The note that the chosen house system has no cusps at this latitude (Regiomontanus is
   // used instead); empty when there is none. The menu shows it for the whole chart.
   std::string house_system_note;

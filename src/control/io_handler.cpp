@@ -28,12 +28,11 @@ std::string_view io_error_message(ErrorCode code) {
   return {};
 }
 
-void report_io_error(ChartState& chart, TextScreen& screen, ErrorCode code) {
+void report_io_error(TextScreen& screen, ErrorCode code) {
   screen.write_line();
   const std::string_view message = io_error_message(code);
   if (!message.empty()) screen.write_line(message);
   screen.write_line("Try again.");
-  chart.io_error_flag = true;
 }
 
 }  // namespace zenqaro

@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "control/chart_state.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/text_screen.h"
 
@@ -12,7 +11,7 @@ namespace zenqaro {
 // The message of a condition code, or empty when the code has no line of its own.
 std::string_view io_error_message(ErrorCode code);
 
-// An empty line, the condition's message (when it has one), "Try again.", and the flag set.
-void report_io_error(ChartState& chart, TextScreen& screen, ErrorCode code);
+// An empty line, the condition's message (when it has one), and "Try again.".
+void report_io_error(TextScreen& screen, ErrorCode code);
 
 }  // namespace zenqaro

@@ -42,7 +42,7 @@ constexpr OptionRange kRanges[kOptionSlots] = {
 constexpr size_t kOptionsFileByteLimit = 64 * 1024;
 
 // The options-file handler: the message at its fixed places, then a key.
-void options_file_message(ChartState& chart, TextScreen& screen, Keyboard& keys) {
+void options_file_message(TextScreen& screen, Keyboard& keys) {
   screen.locate(12, 19);
   screen.set_colour(LIGHT_RED + BLINK);
   screen.write_line("ERROR with options file named OPTIONS.FIL");
@@ -53,7 +53,6 @@ void options_file_message(ChartState& chart, TextScreen& screen, Keyboard& keys)
   screen.set_colour(YELLOW);
   screen.write_line("Press any key when you have acknowledged this condition.");
   keys.wait_for_key();
-  chart.io_error_flag = true;
 }
 
 }  // namespace
@@ -70,7 +69,6 @@ void set_option_defaults(ChartState& chart) {
 
 void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const std::string& path) {
   set_option_defaults(chart);
-  chart.io_error_flag = false;
   try {
     LineReader file(path, kOptionsFileByteLimit);
     int n = 0;
@@ -83,15 +81,14 @@ void load_options(ChartState& chart, TextScreen& screen, Keyboard& keys, const s
       } else {
         // A line past the 30th has no slot; a value outside its option's range would make
         // the chart meaningless. Either way the line is ignored and the default stays.
-        options_file_message(chart, screen, keys);
+        options_file_message(screen, keys);
       }
     }
     // The rest of a file longer than the limit is not read; the options read stay in force.
-    if (file.cut_short()) options_file_message(chart, screen, keys);
+    if (file.cut_short()) options_file_message(screen, keys);
   } catch (const IoError&) {
-    options_file_message(chart, screen, keys);
+    options_file_message(screen, keys);
   }
-  chart.io_error_flag = false;
 }
 
 }  // namespace zenqaro

@@ -1,4 +1,3 @@
-// The menu's three output routes: the report on the screen, the printer or a disk file.
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -13,36 +12,30 @@
 #include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "program/ephemeris_future.h"
-#include "program/program.h"
+#include "program/output_routes.h"
 #include "report/perfection.h"
-#include "report/sections.h"
+#include "report/antiscia.h"
+#include "report/critical_degrees.h"
+#include "report/midpoints.h"
+#include "report/horary_report.h"
 
 namespace zenqaro {
 
 namespace {
 
-// The printer's set-up line: option 18, ESC, option 20, CR LF (18 27 77 13 10 by default).
-void write_setup_bytes(const ChartState& chart, OutputChannel& out) {
-  std::string bytes;
-  bytes += chart.option_byte(18);
-  bytes += static_cast<char>(27);
-  bytes += chart.option_byte(20);
-  out.write(bytes);
-  out.end_line();
-}
-
-// Runs one trapped step: a failure writes its message and sets io_error_flag.
+// Runs one trapped step: a failure writes its message. Returns true when the step failed.
 template <typename Step>
-void trapped(ChartState& chart, TextScreen& screen, Step step) {
+bool failed(TextScreen& screen, Step step) {
   try {
     step();
+    return false;
   } catch (const IoError& e) {
-    report_io_error(chart, screen, e.code());
+    report_io_error(screen, e.code());
+    return true;
   }
 }
 
-void failure_path(ChartState& chart, Machine& machine) {
-  chart.io_error_flag = false;
+void failure_path(Machine& machine) {
   machine.screen.write_line();
   machine.screen.write_line("Hit any key when ready to continue.");
   machine.keys.read_key();
@@ -50,13 +43,14 @@ void failure_path(ChartState& chart, Machine& machine) {
 
 // The report proper. A printer or disk failure in its middle shows its message and returns
 // false; the caller ends the route as a failed set-up does.
-bool write_report(ChartState& chart, Machine& machine, OutputChannel& out, bool after_report) {
-  Report report{chart, out, machine.screen, machine.keys};
+bool write_report(const ChartState& chart, const ReportRoute& route, Machine& machine,
+                  OutputChannel& out, bool after_report) {
+  Report report(chart, out, machine.screen, machine.keys, route);
   try {
-    write_report_section_1(report);
+    write_horary_report(report);
     if (after_report) {
-      // The console pauses between section 2 and the parts that follow the report.
-      if (out.is_console()) machine.keys.wait_for_key();
+      // The console pauses between the strengths and the parts that follow the report.
+      if (route.to_screen()) machine.keys.wait_for_key();
       write_critical_degrees(report);
       write_antiscia(report);
       write_midpoints_open(report);
@@ -68,7 +62,7 @@ bool write_report(ChartState& chart, Machine& machine, OutputChannel& out, bool 
     out.close();
     return true;
   } catch (const IoError& e) {
-    report_io_error(chart, machine.screen, e.code());
+    report_io_error(machine.screen, e.code());
     try {
       out.close();
     } catch (const IoError&) {
@@ -205,30 +199,26 @@ std::string path_prefix(const std::string& name) {
   return last == std::string::npos ? std::string() : name.substr(0, last + 1);
 }
 
-void run_screen_route(ChartState& chart, Machine& machine) {
-  chart.output_device = OutputDevice::kConsole;
-  chart.output_route = OutputRoute::kScreen;
-  chart.column_step = 26;
+void run_screen_route(const ChartState& chart, Machine& machine) {
   ConsoleChannel out(machine.screen);
-  if (!write_report(chart, machine, out, true)) failure_path(chart, machine);
+  if (!write_report(chart, ReportRoute::screen(), machine, out, true)) failure_path(machine);
 }
 
-void run_printer_route(ChartState& chart, Machine& machine) {
-  chart.output_device = OutputDevice::kPaper;
-  chart.output_route = OutputRoute::kPrinter;
-  chart.io_error_flag = false;
+void run_printer_route(const ChartState& chart, Machine& machine) {
+  const ReportRoute route = ReportRoute::printer();
+  TextScreen& screen = machine.screen;
   std::unique_ptr<PrinterSink> printer;  // outlives the channel, for its command's messages
   std::unique_ptr<ByteChannel> out;
-  trapped(chart, machine.screen, [&] {
+  bool failure = failed(screen, [&] {
     printer = open_printer(machine.settings);
-    out = std::make_unique<ByteChannel>(std::make_unique<LentSink>(*printer), 132);
+    out = std::make_unique<ByteChannel>(std::make_unique<LentSink>(*printer), route.line_width());
   });
   std::optional<PrintingNotice> printing;
-  if (!chart.io_error_flag && printer->runs_a_command()) printing.emplace(machine);
-  if (!chart.io_error_flag) trapped(chart, machine.screen, [&] { write_setup_bytes(chart, *out); });
-  bool ok = !chart.io_error_flag;
+  if (!failure && printer->runs_a_command()) printing.emplace(machine);
+  if (!failure) failure = failed(screen, [&] { out->write_line(printer_setup_bytes(chart)); });
+  bool ok = !failure;
   if (ok) {
-    ok = write_report(chart, machine, *out, chart.option(3) == 1);
+    ok = write_report(chart, route, machine, *out, chart.option(3) == 1);
   } else if (out) {
     try {
       out->close();
@@ -237,60 +227,59 @@ void run_printer_route(ChartState& chart, Machine& machine) {
     }
   }
   if (printing) printing->take_away();
-  const bool told = printer && show_printer_messages(machine.screen, printer->command_messages());
+  const bool told = printer && show_printer_messages(screen, printer->command_messages());
   out.reset();
-  if (!ok || told) failure_path(chart, machine);
+  if (!ok || told) failure_path(machine);
 }
 
-void run_disk_route(ChartState& chart, Machine& machine) {
+void run_disk_route(const ChartState& chart, Machine& machine) {
   TextScreen& screen = machine.screen;
-  chart.output_device = OutputDevice::kPaper;
-  chart.output_route = OutputRoute::kDisk;
-  chart.io_error_flag = false;
   screen.set_colour(LIGHT_GREEN);
   screen.write_line();
   screen.write("Input the name of your file: ");
-  chart.report_file_name = machine.keys.read_field();
-  const std::string name = chart.report_file_name;
+  const ReportRoute route = ReportRoute::disk(machine.keys.read_field());
+  const std::string& name = route.file_name();
+  bool failure = false;  // a trapped step has failed
+  const auto trap = [&](auto step) {
+    if (failed(screen, step)) failure = true;
+  };
 
   // The space test: 13 lines of 1000 "@" in the report file's folder. Each failing write
   // reports on its own (a file that could not be created is a bad file channel).
   std::unique_ptr<SpaceTestFile> test_file;
-  trapped(chart, screen, [&] {
-    test_file = std::make_unique<SpaceTestFile>(path_prefix(name), name);
-  });
+  trap([&] { test_file = std::make_unique<SpaceTestFile>(path_prefix(name), name); });
   const std::string line = std::string(1000, '@') + "\r\n";
   for (int i = 0; i < 13; ++i) {
-    trapped(chart, screen, [&] {
+    trap([&] {
       if (!test_file || !test_file->sink()) throw IoError(ErrorCode::kBadFileName);
       test_file->sink()->write(line);
     });
   }
-  if (test_file && test_file->sink()) trapped(chart, screen, [&] {
+  if (test_file && test_file->sink()) trap([&] {
     test_file->sink()->close();
     test_file->sink().reset();
   });
 
   // An existing file of the typed name is refused before the report is written, and never
   // overwritten: the final rename refuses it atomically as well.
-  if (!chart.io_error_flag) trapped(chart, screen, [&] { check_name_is_free(name); });
+  if (!failure) trap([&] { check_name_is_free(name); });
   // The report goes into the space-test file and takes the typed name only when it is
   // complete, so that the typed name never holds a cut report.
   std::unique_ptr<ByteChannel> out;
-  if (!chart.io_error_flag) {
-    trapped(chart, screen, [&] {
-      out = std::make_unique<ByteChannel>(reopen_file(test_file->path()), 132);
-      write_setup_bytes(chart, *out);
+  if (!failure) {
+    trap([&] {
+      out = std::make_unique<ByteChannel>(reopen_file(test_file->path()), route.line_width());
+      out->write_line(printer_setup_bytes(chart));
     });
   }
-  if (!chart.io_error_flag && write_report(chart, machine, *out, true))
-    trapped(chart, screen, [&] { test_file->rename_to(name); });
+  if (!failure && write_report(chart, route, machine, *out, true))
+    trap([&] { test_file->rename_to(name); });
   else
-    chart.io_error_flag = true;
+    failure = true;
   out.reset();
-  if (chart.io_error_flag) {
+  if (failure) {
     if (test_file) test_file->remove();
-    failure_path(chart, machine);
+    failure_path(machine);
   }
 }
 

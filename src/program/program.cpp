@@ -10,6 +10,7 @@
 #include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/version.h"
+#include "program/output_routes.h"
 #include "wheel/chartwheel.h"
 
 namespace zenqaro {
@@ -129,20 +130,19 @@ void show_menu_note(TextScreen& screen, int note_row, const std::string& note) {
 
 }  // namespace
 
-MenuOutcome serve_menu(ChartState& chart, Machine& machine) {
-  WheelGlyphs glyphs;  // the wheel's image buffers, kept for this chart's later showings
+MenuOutcome serve_menu(const ChartState& chart, Machine& machine) {
+  WheelState wheel;  // the wheel's glyphs and question, kept for this chart's later showings
   for (;;) {
     show_menu(machine.screen);
     show_menu_note(machine.screen, 17, chart.house_system_note);
     show_menu_note(machine.screen, 18, chart.clock_change_note);
-    chart.column_step = 30;
     switch (machine.keys.read_key_value()) {
       case 1:
         // The chartwheel needs a graphics screen; without one the item only beeps.
         if (chart.adapter_mode == AdapterMode::kNone)
           machine.screen.bell();
         else
-          show_chartwheel(chart, machine, glyphs);
+          show_chartwheel(chart, machine, wheel);
         break;
       case 2: run_screen_route(chart, machine); break;
       case 3: run_printer_route(chart, machine); break;

@@ -19,20 +19,13 @@ enum class MenuOutcome { kExit, kNewChart };
 // Builds one chart: reset, options file, title screen, dialog, the chart steps, adapter probe.
 void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place = nullptr);
 // Serves the main menu for the chart until the user leaves or asks for a new chart.
-MenuOutcome serve_menu(ChartState& chart, Machine& machine);
+MenuOutcome serve_menu(const ChartState& chart, Machine& machine);
 
 void show_title_screen(TextScreen& screen);
 // The graphics class the display supports: the 720x348, 640x350 or 640x200 screen, tried in
 // that order, or none.
 AdapterMode probe_graphics_adapter(const PlatformSettings& settings);
 
-// The directory part of a typed file name: up to and including its last "/", "\" or ":".
-std::string path_prefix(const std::string& name);
-
-// The three output routes of the menu.
-void run_screen_route(ChartState& chart, Machine& machine);
-void run_printer_route(ChartState& chart, Machine& machine);
-void run_disk_route(ChartState& chart, Machine& machine);
 // Item 5: the command interpreter.
 void run_shell_item(Machine& machine);
 

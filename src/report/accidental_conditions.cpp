@@ -35,9 +35,6 @@ void entry_for(ConditionGroup& group, const ChartState& chart, int p) {
   group.entry(chart.point_label[p] + " ");
 }
 
-void add_score(ChartState& chart, int p, double points) {
-  chart.point_score[p] += points;
-}
 
 // Mercury to Saturn and the Moon: the points that the Sun can burn.
 constexpr int kSunTested[] = {MERCURY, VENUS, MARS, JUPITER, SATURN, MOON};
@@ -61,10 +58,10 @@ void cazimi(Report& r) {
   for (int p : kSunTested) {
     const double d = distance_from_sun(r.chart, p);
     if (d <= kCazimiBound) {
-      add_score(r.chart, p, 5);
+      r.score(p, 5);
       entry_for(group, r.chart, p);
     } else if (d > kBeamsBound) {
-      add_score(r.chart, p, 5);  // free of the Sun's beams: points but no entry
+      r.score(p, 5);  // free of the Sun's beams: points but no entry
     }
   }
 }
@@ -79,7 +76,7 @@ void combust(Report& r) {
   for (int p : kSunTested) {
     const double d = distance_from_sun(r.chart, p);
     if (kCombustLowerBound < d && d <= orb && in_sun_sign(r.chart, p)) {
-      add_score(r.chart, p, -5);
+      r.score(p, -5);
       entry_for(group, r.chart, p);
     }
   }
@@ -93,7 +90,7 @@ void under_sun_beams(Report& r) {
     const bool near_other_sign = kCombustLowerBound < d && d <= orb && !in_sun_sign(r.chart, p);
     const bool beyond_orb = orb < d && d <= kBeamsBound;
     if (near_other_sign || beyond_orb) {
-      add_score(r.chart, p, -4);
+      r.score(p, -4);
       entry_for(group, r.chart, p);
     }
   }
@@ -143,7 +140,7 @@ void besieged_planets(Report& r) {
   for (int p : {SUN, MERCURY, VENUS, JUPITER, MOON, PART_OF_FORTUNE}) {
     const double lambda = longitude(r.chart, p);
     if (low <= lambda && lambda <= high) {
-      add_score(r.chart, p, -5);
+      r.score(p, -5);
       entry_for(group, r.chart, p);
     }
   }

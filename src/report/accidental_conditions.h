@@ -1,4 +1,4 @@
-// The opening of report section 2: the one-line judgements of the via combusta, cazimi,
+// The opening of the report's conditions and aspects: the one-line judgements of the via combusta, cazimi,
 // combustion, the Sun's beams, the fateful degree, the houses of joy and besieged planets.
 #pragma once
 
@@ -36,8 +36,8 @@ class ConditionGroup {
   int failures_at_start_;
 };
 
-// Sets light cyan, writes the empty line that opens section 2, then the seven groups in order,
-// adding to point_score where a group scores.
+// Sets light cyan, writes the empty line that opens the conditions, then the seven groups in order,
+// adding to the strength tally where a group scores.
 void write_accidental_conditions(Report& report);
 
 }  // namespace zenqaro

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "control/basic_math.h"
-#include "report/sections.h"
 
 namespace zenqaro {
 
@@ -32,7 +31,7 @@ Mirrors mirror_points(const ChartState& chart) {
 }
 
 void write_table(Report& report, const Mirrors& m) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
 
   report.colour(LIGHT_CYAN);
@@ -65,7 +64,7 @@ void write_table(Report& report, const Mirrors& m) {
 // Every pair i < j whose longitude of i stands within a degree of the mirror point of j.
 void write_conjunctions(Report& report, const Slots<double, kPointSlots>& mirror,
                         std::string_view relation) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   for (int i = SUN; i <= MIDHEAVEN_POINT; ++i) {
     if (!takes_part(i)) continue;
     for (int j = i + 1; j <= MIDHEAVEN_POINT; ++j) {
@@ -109,7 +108,7 @@ void write_antiscia(Report& report) {
 
   // On the console a placeholder line that the first conjunction line overwrites; printer and
   // file never receive it.
-  if (report.chart.output_route == OutputRoute::kScreen) {
+  if (report.route.to_screen()) {
     TextScreen& screen = report.screen;
     const int row = screen.cursor_row();
     screen.write(kNoAntiscions);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "report/aspects.h"
+#include "report/report.h"
 
 namespace zenqaro {
 
@@ -16,5 +17,8 @@ double antiscion(double longitude);
 double contrantiscion(double longitude);
 
 // folded_separation (the separation folded into 0..180) comes with the aspect finder.
+
+// The antiscia and contrantiscia of the points, and the points that stand on another's.
+void write_antiscia(Report& report);
 
 }  // namespace zenqaro

@@ -81,7 +81,7 @@ int aspect_colour(int aspect) {
 
 // Writes the row of point r; returns the number of lines written.
 int write_row(Report& report, int r) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
   const bool paper = report.on_paper();
   int lines = 0;
@@ -107,7 +107,7 @@ int write_row(Report& report, int r) {
     out.write_picture("##.#", found.shown_orb);
     out.write_line("   DEG");
     if (found.shown_orb <= sp(0.016))
-      chart.point_score[q] += exact_aspect_points(r, found.aspect);
+      report.score(q, exact_aspect_points(r, found.aspect));
     report.colour(LIGHT_GREEN);
     ++lines;
   }

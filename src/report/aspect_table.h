@@ -1,4 +1,4 @@
-// The aspect table of report section 2: every pair of points within orb of a major aspect, with
+// The aspect table of the report's conditions and aspects: every pair of points within orb of a major aspect, with
 // the orb, applying or separating, partile, sinister or dexter, and the strength points of
 // exact aspects of the benefics, the malefics and the nodes.
 #pragma once

@@ -1,17 +1,15 @@
-// Report section 2, entered at the end of section 1: the accidental conditions and fixed stars,
-// the cusps, positions, nodes and parts, the Moon's aspects and the aspect table, and the
-// planets' strengths.
+#include "report/conditions_and_aspects.h"
+
 #include "report/accidental_conditions.h"
 #include "report/aspect_table.h"
 #include "report/cusps_and_parts.h"
 #include "report/fixed_stars.h"
 #include "report/moon_aspects.h"
-#include "report/sections.h"
 #include "report/strengths.h"
 
 namespace zenqaro {
 
-void write_report_section_2(Report& report) {
+void write_conditions_and_aspects(Report& report) {
   write_accidental_conditions(report);
   write_fixed_stars(report);
   write_cusps_and_parts(report);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/basic_math.h"
-#include "report/sections.h"
 
 namespace zenqaro {
 
@@ -47,22 +46,16 @@ bool in_critical_degree(double longitude) {
 }
 
 void write_critical_degrees(Report& report) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   TextScreen& screen = report.screen;
   OutputChannel& out = report.out;
 
   screen.set_window(1, TextScreen::kRows);
-  if (chart.output_route != OutputRoute::kDisk) screen.clear_screen();
+  if (!report.route.to_disk()) screen.clear_screen();
 
   report.colour(LIGHT_RED);
   // Printer and file: cancel condensed print and set the printer's pitch on the heading's line.
-  if (chart.output_route == OutputRoute::kPrinter || chart.output_route == OutputRoute::kDisk) {
-    std::string setup;
-    setup += chart.option_byte(18);
-    setup += static_cast<char>(27);
-    setup += chart.option_byte(20);
-    out.write(setup);
-  }
+  if (report.on_paper()) out.write(printer_setup_bytes(chart));
   if (report.monochrome()) report.colour(LIGHT_GREY);
 
   out.write("In Critical Degrees:  ");

@@ -30,7 +30,7 @@ std::array<double, 6> arabic_parts(const ChartState& c) {
 
 namespace {
 
-int step(const Report& r) { return r.chart.column_step; }
+int step(const Report& r) { return r.route.column_step(); }
 
 void write_house_cusps(Report& r) {
   r.colour(YELLOW);

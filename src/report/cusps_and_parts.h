@@ -1,4 +1,4 @@
-// The positional block of report section 2: the house cusps, the points' positions and houses,
+// The positional block of the report's conditions and aspects: the house cusps, the points' positions and houses,
 // the mean and true north node, and six Arabic parts.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace zenqaro {
 
-// A sum of longitudes brought into 0..360 the program's way (above 360 subtract 360; below 0
+// A sum of longitudes brought into 0..360 in two steps (above 360 subtract 360; below 0
 // add 360, and again if still below 0), and a value that lands on 360 itself taken as 0 Aries.
 double arabic_part_in_range(double sum);
 

@@ -25,12 +25,12 @@ constexpr std::array<int, 8> kRows{SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SAT
 // holds this dignity: the name is highlighted (marked "*" on paper), the planet is not
 // peregrine, and it gains the column's points. The colour of the name stays set afterwards.
 void mark_ruler(Report& report, int x, int k, int points) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   const bool own = x == k;
   report.colour(LIGHT_CYAN);
-  if (own) chart.dignity_flag[k] = 1;
+  if (own) report.tally.mark_dignity(k);
   report.write_ruler(chart.point_label[k], own, own ? YELLOW : LIGHT_CYAN);
-  if (own) chart.point_score[x] += points;
+  if (own) report.score(x, points);
 }
 
 void write_heading(Report& report) {
@@ -58,7 +58,7 @@ int fortune_term_points(int ruler) {
 }
 
 void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
   const double longitude = chart.point_longitude[x];
   const int sign = sign_number(longitude);
@@ -75,7 +75,7 @@ void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
   out.tab(31);
   mark_ruler(report, x, triplicity_ruler(sign, day_chart), kTriplicityPoints);
   out.tab(41);
-  chart.point_score[x] += house_points(chart.point_house_orb[x]);
+  report.score(x, house_points(chart.point_house_orb[x]));
   const int term = term_ruler(longitude);
   mark_ruler(report, x, term, kTermPoints);
   if (x == PART_OF_FORTUNE) fortune_score += fortune_term_points(term);
@@ -91,14 +91,6 @@ void write_row(Report& report, int x, bool day_chart, double& fortune_score) {
 }
 
 }  // namespace
-
-void assign_point_labels(ChartState& chart) {
-  static constexpr std::array<const char*, 15> kLabels{
-      "",       "SUN",     "MERCURY", "VENUS", "MARS", "JUPITER", "SATURN", "URANUS",
-      "NEPTUNE", "PLUTO", "MOON",    "NN",    nullptr, "PART F.", "ASCENDANT"};
-  for (size_t p = 1; p < kLabels.size(); ++p)
-    if (kLabels[p] != nullptr) chart.point_label[p] = kLabels[p];
-}
 
 bool is_day_chart(const ChartState& chart) { return chart.point_house[SUN] >= 7; }
 
@@ -116,8 +108,8 @@ int house_points(int house, int sixth_or_eighth) {
 }
 
 void write_dignity_table(Report& report) {
-  ChartState& chart = report.chart;
-  for (size_t p = 1; p <= 10; ++p) chart.dignity_flag[p] = 0;
+  const ChartState& chart = report.chart;
+  report.tally.clear_dignities();
   report.colour(WHITE);
   double fortune_score = 0;
   write_heading(report);

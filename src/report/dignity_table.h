@@ -7,10 +7,6 @@
 
 namespace zenqaro {
 
-// The short names of the points that the report writes ("SUN" .. "MOON", "NN", "PART F.",
-// "ASCENDANT"); slots 12 and 15 keep what they hold.
-void assign_point_labels(ChartState& chart);
-
 // A day chart has the Sun above the horizon: in houses 7 to 12 by the plain cusp rule.
 bool is_day_chart(const ChartState& chart);
 

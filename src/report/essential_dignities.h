@@ -1,5 +1,5 @@
 // The traditional rulerships shared by the dignity table and the reception lists: sign,
-// exaltation, triplicity, term and face rulers of a longitude, in the program's point numbers
+// exaltation, triplicity, term and face rulers of a longitude, in the chart's point numbers
 // (1 Sun, 2 Mercury, 3 Venus, 4 Mars, 5 Jupiter, 6 Saturn, 10 Moon).
 #pragma once
 

@@ -58,7 +58,7 @@ constexpr int kAlgol = 0;
 }  // namespace
 
 void write_fixed_stars(Report& report) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   const auto stars = stars_for(report.precession_correction, chart.option(23));
   ConditionGroup group(report, "Fixed Stars - ");
   for (int p = SUN; p <= ASCENDANT_POINT; ++p) {
@@ -68,8 +68,8 @@ void write_fixed_stars(Report& report) {
       const Star& star = stars[s];
       if (star.band.holds(lambda) || star.second_band.holds(lambda))
         group.entry(chart.point_label[p] + star.entry);
-      if (s == kAlgol && star.band.holds(lambda)) chart.point_score[p] -= 5;
-      if (star.bonus_window.holds(lambda)) chart.point_score[p] += star.bonus;
+      if (s == kAlgol && star.band.holds(lambda)) report.score(p, -5);
+      if (star.bonus_window.holds(lambda)) report.score(p, star.bonus);
     }
   }
 }

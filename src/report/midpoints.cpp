@@ -7,7 +7,6 @@
 
 #include "control/basic_math.h"
 #include "report/antiscia.h"
-#include "report/sections.h"
 
 namespace zenqaro {
 
@@ -17,7 +16,7 @@ namespace {
 using MidpointTable = std::array<std::array<double, kPointSlots>, kPointSlots - 1>;
 
 void clear_console_unless_disk(Report& report) {
-  if (report.chart.output_route != OutputRoute::kDisk) report.screen.clear_screen();
+  if (!report.route.to_disk()) report.screen.clear_screen();
 }
 
 void write_pair(Report& report, int i, int j) {
@@ -27,7 +26,7 @@ void write_pair(Report& report, int i, int j) {
 }
 
 MidpointTable write_midpoint_list(Report& report) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
   MidpointTable m{};
 
@@ -59,7 +58,7 @@ MidpointTable write_midpoint_list(Report& report) {
 }
 
 void write_aspects_to_midpoints(Report& report, const MidpointTable& m) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
 
   out.end_line();
@@ -127,8 +126,7 @@ void write_midpoints_open(Report& report) {
   write_aspects_to_midpoints(report, m);
 
   report.pause();
-  report.out.write(std::string(1, report.chart.option_byte(17)));
-  report.out.end_line();
+  report.write_page_eject();
 }
 
 void write_midpoints(Report& report) {

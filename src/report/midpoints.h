@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/chart_state.h"
+#include "report/report.h"
 
 namespace zenqaro {
 
@@ -28,5 +29,10 @@ struct MidpointAspect {
 // A conjunction (within 1 degree) or opposition (within 1 degree of 180) of a longitude to a
 // midpoint; nothing for any other separation.
 std::optional<MidpointAspect> aspect_to_midpoint(double longitude, double midpoint);
+
+// The midpoints and the aspects to them; write_midpoints then closes the channel, while
+// write_midpoints_open leaves it open for the perfection section.
+void write_midpoints(Report& report);
+void write_midpoints_open(Report& report);
 
 }  // namespace zenqaro

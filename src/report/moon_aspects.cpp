@@ -113,8 +113,7 @@ void write_moon_aspects(Report& report, const DegreeOrder& order) {
   }
   report.pause();
   out.end_line();
-  out.write(std::string(1, report.chart.option_byte(17)));
-  out.end_line();
+  report.write_page_eject();
 }
 
 }  // namespace zenqaro

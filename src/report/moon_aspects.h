@@ -15,7 +15,7 @@ struct DegreeEntry {
 };
 using DegreeOrder = std::array<DegreeEntry, 14>;
 
-// Builds the list and sorts it the program's way: for each i, every later entry whose degree is
+// Builds the list and sorts it by exchange: for each i, every later entry whose degree is
 // less than or equal to entry i's is swapped with it, so ties do not keep point order.
 DegreeOrder sorted_degree_order(const ChartState& chart);
 

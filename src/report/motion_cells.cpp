@@ -67,7 +67,7 @@ bool oriental_of_sun(double sun_longitude, double longitude) {
 }
 
 void write_motion_cells(Report& report, int planet) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
   const double motion =
       daily_motion(chart.point_longitude[planet], chart.next_day_longitude[planet]);
@@ -87,7 +87,7 @@ void write_motion_cells(Report& report, int planet) {
   } else {
     out.tab(71);
   }
-  chart.point_score[planet] += motion_points(planet, speed, mark);
+  report.score(planet, motion_points(planet, speed, mark));
 
   if (planet == SUN) {
     out.end_line();
@@ -95,7 +95,7 @@ void write_motion_cells(Report& report, int planet) {
   }
   const bool oriental = oriental_of_sun(chart.point_longitude[SUN], chart.point_longitude[planet]);
   out.write_line(oriental ? "ORIENTAL" : "OCCIDENT");
-  chart.point_score[planet] += orientation_points(planet, oriental);
+  report.score(planet, orientation_points(planet, oriental));
 }
 
 }  // namespace zenqaro

@@ -72,13 +72,13 @@ std::string judgement_text(const ChartState& chart, const Judgement& j, const st
 }
 
 void write_perfection(Report& report, ChartFuture& future) {
-  ChartState& chart = report.chart;
+  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
   const PerfectionSearch search = search_perfections(future);
   const PerfectionTable table = judge_houses(chart, search);
   const int cells = report.monochrome() ? LIGHT_GREY : LIGHT_CYAN;
 
-  if (out.is_console()) report.screen.clear_screen();
+  if (report.route.to_screen()) report.screen.clear_screen();
   report.colour(WHITE);
   // The significators: the ruler of the 1st and the Moon, which may be one planet.
   out.write_line("PERFECTION - querent " + name_of(chart, table.querent) +
@@ -111,10 +111,7 @@ void write_perfection(Report& report, ChartFuture& future) {
     write_result(MOON, h.with_moon);
   }
   report.pause();
-  if (report.on_paper()) {
-    out.write(std::string(1, chart.option_byte(17)));
-    out.end_line();
-  }
+  if (report.on_paper()) report.write_page_eject();
 }
 
 }  // namespace zenqaro

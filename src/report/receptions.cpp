@@ -45,10 +45,10 @@ int exaltation_sign(int planet) {
 
 struct Context {
   Report& report;
-  ChartState& chart;
+  const ChartState& chart;
   double longitude(int p) const { return chart.point_longitude[p]; }
   const std::string& label(int p) const { return chart.point_label[p]; }
-  void add(int p, double points) const { chart.point_score[p] += points; }
+  void add(int p, double points) const { report.score(p, points); }
 };
 
 // The reception test of the lines below, for one pair: from the side of the lower point number
@@ -139,7 +139,7 @@ void write_debilities_and_receptions(Report& report) {
   out.end_line();
   out.write("Peregrine - ");
   for (int p : kListOrder) {
-    if (c.chart.dignity_flag[p] != 0) continue;
+    if (report.tally.has_dignity(p)) continue;
     out.write(c.label(p) + " ");
     c.add(p, -5);
   }

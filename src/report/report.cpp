@@ -6,6 +6,14 @@ namespace zenqaro {
 
 double precession_since_1990(double year) { return (year - 1990) * sp(50.23) / 3600; }
 
+std::string printer_setup_bytes(const ChartState& chart) {
+  std::string bytes;
+  bytes += chart.option_byte(18);
+  bytes += static_cast<char>(27);
+  bytes += chart.option_byte(20);
+  return bytes;
+}
+
 void Report::pause() {
   if (on_paper()) return;
   keys.wait_for_key();
@@ -35,6 +43,11 @@ void Report::next_print_zone() {
   } else {
     out.tab(next);
   }
+}
+
+void Report::write_page_eject() {
+  out.write(std::string(1, chart.option_byte(17)));
+  out.end_line();
 }
 
 }  // namespace zenqaro

@@ -1,5 +1,5 @@
 // The steps that open the report, whatever the route: the text screen, the precession since
-// 1990, the disk notice or the printer's cursor, the question, and the strength points reset.
+// 1990, the disk notice or the printer's cursor, the question, and the strength tally cleared.
 #pragma once
 
 #include "report/report.h"

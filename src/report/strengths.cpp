@@ -77,8 +77,7 @@ void write_grid(Report& report, const DegreeOrder& order) {
   for (int d = 0; d < 30; ++d) heading += (d < 10 ? "0" : "") + std::to_string(d) + "  ";
   out.write_line(heading);
   for (const std::string& row : strengths_grid_rows(report.chart, order)) out.write_line(row);
-  out.write(std::string(1, report.chart.option_byte(17)));
-  out.end_line();
+  report.write_page_eject();
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ void write_strengths(Report& report, const DegreeOrder& order) {
   report.colour(LIGHT_CYAN);
   for (int p : {SUN, MERCURY, VENUS, MARS, JUPITER, SATURN, MOON}) {
     report.out.write(report.chart.point_label[p] + ": ");
-    report.out.write_number(report.chart.point_score[p]);
+    report.out.write_number(report.tally.points(p));
     report.next_print_zone();
   }
   report.colour(title_colour);

@@ -1,4 +1,4 @@
-// The end of report section 2: the planets' accumulated strength points and, on the printer and
+// The end of the report's conditions and aspects: the planets' accumulated strength points and, on the printer and
 // in a file, the condensed grid of the points by their degree within the sign.
 #pragma once
 

@@ -30,7 +30,7 @@ namespace {
 // failing step leaves the wheel as far as it was drawn and the next step runs.
 class WheelCanvas {
  public:
-  WheelCanvas(GraphicsScreen& g, const WheelGlyphs& glyphs) : g_(g), glyphs_(glyphs) {}
+  WheelCanvas(GraphicsScreen& g, const WheelState& wheel) : g_(g), wheel_(wheel) {}
 
   template <typename Step>
   void step(Step&& s) {
@@ -56,7 +56,7 @@ class WheelCanvas {
   // Puts image i at the drawing position; the position stays.
   void put(int index) {
     step([&] {
-      g_.put(g_.x(), g_.y(), glyphs_.images[static_cast<size_t>(index)], kGlyphPutMode);
+      g_.put(g_.x(), g_.y(), wheel_.images[static_cast<size_t>(index)], kGlyphPutMode);
     });
   }
   // The glyph-drawing operations: each puts its image and moves on.
@@ -88,11 +88,11 @@ class WheelCanvas {
 
  private:
   GraphicsScreen& g_;
-  const WheelGlyphs& glyphs_;
+  const WheelState& wheel_;
 };
 
-// Step 2: the images into their buffers, each shown in the preview line as it is read.
-void load_glyphs(WheelCanvas& c, const WheelLayout& layout, WheelGlyphs& glyphs) {
+// The glyph images into their buffers, each shown in the preview line as it is read.
+void load_glyphs(WheelCanvas& c, const WheelLayout& layout, WheelState& glyphs) {
   c.colour(YELLOW);
   c.text(11, 21, "I am preparing the astrological glyphs");
   const bool colour_set = layout.screen == WheelScreen::kColour640x350;
@@ -111,10 +111,10 @@ void load_glyphs(WheelCanvas& c, const WheelLayout& layout, WheelGlyphs& glyphs)
 }
 
 // The question as the wheel shows it: at most 12 characters, asked for when it does not fit.
-void settle_question(ChartState& chart, WheelCanvas& c, Keyboard& keys) {
+void settle_question(const ChartState& chart, WheelState& wheel, WheelCanvas& c, Keyboard& keys) {
   c.step([&] { c.screen().clear(); });
-  chart.wheel_question = chart.question_text;
-  const size_t n = chart.wheel_question.size();
+  wheel.question = chart.question_text;
+  const size_t n = wheel.question.size();
   if (n >= 1 && n <= 12) return;
   for (;;) {
     c.text(11, 10, "");
@@ -123,23 +123,23 @@ void settle_question(ChartState& chart, WheelCanvas& c, Keyboard& keys) {
     c.step([&] { c.screen().write_line(); });
     c.colour(LIGHT_RED);
     try {
-      chart.wheel_question = read_line_over_graphics(c.screen(), keys);
+      wheel.question = read_line_over_graphics(c.screen(), keys);
     } catch (const IoError&) {
       // The prompt cannot be shown (its text fails): the wheel goes on without a question
       // rather than asking again for ever.
-      chart.wheel_question.clear();
+      wheel.question.clear();
     }
-    if (chart.wheel_question.size() <= 12) return;
+    if (wheel.question.size() <= 12) return;
     c.step([&] { c.screen().clear(); });
   }
 }
 
-// Step 3: the chart's data as text in the centre, the ":" and side letters laid over the
+// The chart's data as text in the centre, the ":" and side letters laid over the
 // decimal points.
-void centre_text(ChartState& chart, WheelCanvas& c) {
-  const double length = static_cast<double>(chart.wheel_question.size());
+void centre_text(const ChartState& chart, const std::string& question, WheelCanvas& c) {
+  const double length = static_cast<double>(question.size());
   c.colour(LIGHT_CYAN);
-  c.text(11, 41 - static_cast<int>(std::floor(length / 2 + 0.5)), chart.wheel_question);
+  c.text(11, 41 - static_cast<int>(std::floor(length / 2 + 0.5)), question);
   c.colour(YELLOW);
   c.text(12, 35, chart.date_text);
   c.colour(LIGHT_RED);
@@ -164,7 +164,7 @@ void centre_text(ChartState& chart, WheelCanvas& c) {
   c.text(16, 40, system);
 }
 
-// Step 4: the rings, the thirteen spokes (the last repeats the first) and the centre dot.
+// The rings, the thirteen spokes (the last repeats the first) and the centre dot.
 void rings_and_spokes(const WheelLayout& layout, WheelCanvas& c) {
   GraphicsScreen& g = c.screen();
   const Pixel o = layout.centre;
@@ -184,7 +184,7 @@ void rings_and_spokes(const WheelLayout& layout, WheelCanvas& c) {
   for (const Ring& r : layout.outer_rings) ring(r);
 }
 
-// Step 5: the house numbers in the inner ring; a two-digit number's second digit 8 pixels on.
+// The house numbers in the inner ring; a two-digit number's second digit 8 pixels on.
 void house_numbers(const WheelLayout& layout, WheelCanvas& c) {
   c.colour(WHITE);
   for (int h = 1; h <= 12; ++h) {
@@ -200,7 +200,7 @@ void house_numbers(const WheelLayout& layout, WheelCanvas& c) {
   }
 }
 
-// Step 7: each cusp's degree label outside the wheel, in its run, arc or stack layout.
+// Each cusp's degree label outside the wheel, in its run, arc or stack layout.
 void cusp_labels(const ChartState& chart, const WheelLayout& layout, WheelCanvas& c) {
   c.colour(WHITE);
   for (int k = 1; k <= 12; ++k) {
@@ -231,7 +231,7 @@ void cusp_labels(const ChartState& chart, const WheelLayout& layout, WheelCanvas
   }
 }
 
-// Step 8: the points in their houses with their degree labels and retrograde marks.
+// The points in their houses with their degree labels and retrograde marks.
 void points_in_houses(const ChartState& chart, const WheelLayout& layout, WheelCanvas& c) {
   for (const PlacedPoint& p : place_wheel_points(chart, layout)) {
     c.move_to(p.at);
@@ -264,7 +264,7 @@ class CanvasPen : public AspectPen {
   WheelCanvas& c_;
 };
 
-// Step 9.
+// The two columns of aspects, each under its heading.
 void aspect_columns(const ChartState& chart, const WheelLayout& layout, WheelCanvas& c) {
   c.text(1, 1, "ASPECTS");
   c.text(1, 73, "ASPECTS");
@@ -272,7 +272,7 @@ void aspect_columns(const ChartState& chart, const WheelLayout& layout, WheelCan
   list_wheel_aspects(chart, layout, pen);
 }
 
-// Step 10: the hints for the resident screen dump (SHIFT-PrtSc) and for the printed wheel (F1).
+// The hints for the resident screen dump (SHIFT-PrtSc) and for the printed wheel (F1).
 void hint_texts(const WheelLayout& layout, WheelCanvas& c) {
   const bool colour = layout.screen == WheelScreen::kColour640x350;
   c.colour(LIGHT_CYAN);
@@ -296,17 +296,17 @@ void hint_texts(const WheelLayout& layout, WheelCanvas& c) {
 
 }  // namespace
 
-void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, Keyboard& keys) {
+void draw_chartwheel(const ChartState& chart, GraphicsScreen& g, WheelState& wheel, Keyboard& keys) {
   const WheelLayout& layout = wheel_layout(wheel_screen_for(chart.adapter_mode));
-  WheelCanvas c(g, glyphs);
+  WheelCanvas c(g, wheel);
   c.step([&] { g.clear(); });
-  if (!chart.glyphs_ready) {
-    load_glyphs(c, layout, glyphs);
-    settle_question(chart, c, keys);
+  if (!wheel.glyphs_ready) {
+    load_glyphs(c, layout, wheel);
+    settle_question(chart, wheel, c, keys);
   }
   c.step([&] { g.clear(); });
-  chart.glyphs_ready = true;
-  centre_text(chart, c);
+  wheel.glyphs_ready = true;
+  centre_text(chart, wheel.question, c);
   rings_and_spokes(layout, c);
   house_numbers(layout, c);
   cusp_labels(chart, layout, c);
@@ -315,7 +315,7 @@ void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, 
   hint_texts(layout, c);
 }
 
-void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs) {
+void show_chartwheel(const ChartState& chart, Machine& machine, WheelState& wheel) {
   const WheelScreen screen = wheel_screen_for(chart.adapter_mode);
   GraphicsScreen g(graphics_mode_of(screen), machine.settings.fonts);
   machine.front_end.show_graphics(&g);
@@ -323,7 +323,7 @@ void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs) {
     Machine& m;
     ~BackToText() { m.front_end.show_graphics(nullptr); }
   } back_to_text{machine};
-  draw_chartwheel(chart, g, glyphs, machine.keys);
+  draw_chartwheel(chart, g, wheel, machine.keys);
   while (machine.keys.read_key() == std::string("\0;", 2)) {
     try {
       print_chartwheel(chart, g, machine);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "control/chart_state.h"
 #include "platform/display/screen_naming.h"
@@ -14,10 +15,13 @@
 
 namespace zenqaro {
 
-// The 46 image buffers, loaded from the built-in data on the first showing of a chart's wheel
-// (while glyphs_ready is false) and kept for the later showings of the same chart.
-struct WheelGlyphs {
+// What the wheel keeps for one chart between its showings: the 46 image buffers, loaded from
+// the built-in data on the first showing (while glyphs_ready is false), and the question as the
+// wheel shows it, settled then too. A new chart starts with a new WheelState.
+struct WheelState {
   std::array<GraphicsScreen::ImageBlock, kGlyphCount> images{};
+  bool glyphs_ready = false;
+  std::string question;
 };
 
 // How a glyph's pixels combine with those already lit under it.
@@ -25,14 +29,14 @@ constexpr GraphicsScreen::PutMode kGlyphPutMode = GraphicsScreen::PutMode::kXor;
 
 GraphicsMode graphics_mode_of(WheelScreen screen);
 
-// Draws the whole wheel on `g` (steps 2 to 10 up to the key wait): the glyph preview and the
-// question prompt on the first showing, the centre text, rings and spokes, house numbers, cusp
-// labels, points, aspects and the hint texts. A failing drawing or text step is skipped.
-void draw_chartwheel(ChartState& chart, GraphicsScreen& g, WheelGlyphs& glyphs, Keyboard& keys);
+// Draws the whole wheel on `g`, up to the key wait: the glyph preview and the question prompt on
+// the first showing, the centre text, rings and spokes, house numbers, cusp labels, points,
+// aspects and the hint texts. A failing drawing or text step is skipped.
+void draw_chartwheel(const ChartState& chart, GraphicsScreen& g, WheelState& wheel, Keyboard& keys);
 
 // Shows the wheel (on the adapter's graphics screen), waits for a key (F1 prints the screen and waits
 // again) and returns to the menu in the text mode with a cleared screen.
-void show_chartwheel(ChartState& chart, Machine& machine, WheelGlyphs& glyphs);
+void show_chartwheel(const ChartState& chart, Machine& machine, WheelState& wheel);
 
 // The wheel's screen as the front ends name it where they cannot draw it in place: the
 // "Chartwheel", saved as wheel-0001.png, wheel-0002.png, ...; the user is to "press a key", or

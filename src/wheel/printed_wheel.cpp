@@ -131,7 +131,7 @@ void blank_hints(GraphicsScreen& g) {
 
 }  // namespace
 
-void print_chartwheel(ChartState& chart, GraphicsScreen& g, Machine& machine) {
+void print_chartwheel(const ChartState& chart, GraphicsScreen& g, Machine& machine) {
   blank_hints(g);
   const bool memory_dump = chart.adapter_mode == AdapterMode::kMono720x348;
   const std::string bytes = memory_dump ? memory_dump_bytes(chart, g) : pixel_dump_bytes(chart, g);

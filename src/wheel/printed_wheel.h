@@ -26,6 +26,6 @@ std::string memory_dump_bytes(const ChartState& chart, const GraphicsScreen& g);
 // Blanks the hint texts, then sends the screen's dump to the printer ("LPT1:" for the pixel
 // dump, the raw "LPT1:BIN" for the memory dump, both with no line width) and sounds the bell.
 // Errors while printing are ignored: the routine runs to its end.
-void print_chartwheel(ChartState& chart, GraphicsScreen& g, Machine& machine);
+void print_chartwheel(const ChartState& chart, GraphicsScreen& g, Machine& machine);
 
 }  // namespace zenqaro

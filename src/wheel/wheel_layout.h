@@ -33,7 +33,7 @@ struct WheelLayout {
   std::vector<Ring> outer_rings;
   Slots<Pixel, 13> house_number;            // houses 1..12
   Slots<std::vector<Pixel>, 13> cusp_anchors;  // house_cusp slots 1..12
-  // The slot table as the program's data holds it: per house its slots, then one extra pair,
+  // The slot table as the layout data holds it: per house its slots, then one extra pair,
   // read as the slot after the last slot of house 12.
   int slots_per_house;
   std::vector<Pixel> slot_table;

@@ -40,7 +40,6 @@ OptionsRun load_from(const std::string& path) {
               "Press any key when you have acknowledged this condition.");
     EXPECT_EQ(m.screen.cell(20, 12).colour, 14);
   }
-  EXPECT_FALSE(run.chart.io_error_flag);
   return run;
 }
 

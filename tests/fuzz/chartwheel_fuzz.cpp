@@ -28,10 +28,9 @@ bool shows_no_number(std::string_view shown) {
 
 void draw_on(ChartState& chart, Keyboard& keys, AdapterMode adapter_mode) {
   chart.adapter_mode = adapter_mode;
-  chart.glyphs_ready = false;
-  WheelGlyphs glyphs;
+  WheelState wheel;
   GraphicsScreen g(graphics_mode_of(wheel_screen_for(adapter_mode)));
-  draw_chartwheel(chart, g, glyphs, keys);
+  draw_chartwheel(chart, g, wheel, keys);
   if (g.pixels().size() != static_cast<size_t>(g.width()) * static_cast<size_t>(g.height()))
     std::abort();
   const int most = g.is_colour() ? 15 : 1;
@@ -40,9 +39,9 @@ void draw_on(ChartState& chart, Keyboard& keys, AdapterMode adapter_mode) {
   for (int row = 1; row <= GraphicsScreen::kTextRows; ++row) {
     // The question is shown as typed; everything else on the wheel is the program's own text.
     std::string text = g.text_row(row);
-    const size_t question = text.find(chart.wheel_question);
-    if (!chart.wheel_question.empty() && question != std::string::npos)
-      text.erase(question, chart.wheel_question.size());
+    const size_t question = text.find(wheel.question);
+    if (!wheel.question.empty() && question != std::string::npos)
+      text.erase(question, wheel.question.size());
     if (!shows_no_number(text)) std::abort();
   }
 }

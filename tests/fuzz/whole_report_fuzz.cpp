@@ -13,7 +13,11 @@
 
 #include "fuzzed_chart.h"
 #include "platform/machine/ascii_case.h"
-#include "report/sections.h"
+#include "report/antiscia.h"
+#include "report/conditions_and_aspects.h"
+#include "report/critical_degrees.h"
+#include "report/horary_report.h"
+#include "report/midpoints.h"
 #include "support/memory_sink.h"
 
 namespace {
@@ -37,7 +41,7 @@ bool shows_no_number(std::string_view shown) {
   return true;
 }
 
-void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, bool paper) {
+void write_whole_report(const ChartState& chart, TextScreen& screen, Keyboard& keys, bool paper) {
   std::string bytes;
   std::unique_ptr<OutputChannel> out;
   if (paper) {
@@ -45,12 +49,9 @@ void write_whole_report(ChartState& chart, TextScreen& screen, Keyboard& keys, b
   } else {
     out = std::make_unique<ConsoleChannel>(screen);
   }
-  chart.output_device = paper ? OutputDevice::kPaper : OutputDevice::kConsole;
-  chart.output_route = paper ? OutputRoute::kDisk : OutputRoute::kScreen;
-  chart.column_step = paper ? 30 : 26;
   const size_t scrolled_before = screen.scrolled_rows().size();
-  Report report{chart, *out, screen, keys};
-  write_report_section_1(report);
+  Report report(chart, *out, screen, keys, paper ? ReportRoute::disk("REPORT.TXT") : ReportRoute::screen());
+  write_horary_report(report);
   write_critical_degrees(report);
   write_antiscia(report);
   write_midpoints(report);

@@ -13,6 +13,7 @@
 
 #include "control/io_handler.h"
 #include "control/options.h"
+#include "program/output_routes.h"
 #include "program/program.h"
 #include "support/chart_state_printers.h"
 #include "support/machine_fixture.h"
@@ -85,12 +86,10 @@ TEST(ControlIoHandler, EmptyLineMessageAndTryAgainInTheCurrentColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
     TextScreen screen;
-    ChartState chart;
     screen.locate(4, 1);
     screen.write_line("ABC");  // the cursor waits at row 5
     screen.set_colour(10);
-    report_io_error(chart, screen, c.code);
-    EXPECT_TRUE(chart.io_error_flag);
+    report_io_error(screen, c.code);
     EXPECT_EQ(screen.row_text(4).substr(0, 4), "ABC ");
     for (size_t i = 0; i < c.lines.size(); ++i) {
       std::string row = screen.row_text(5 + static_cast<int>(i));
@@ -112,7 +111,6 @@ TEST(ControlPrinterRoute, SetUpLineTakesOptions18And20) {
   chart.options[20] = 80;
   run_printer_route(chart, m.machine);
   EXPECT_EQ(read_file(settings.printer).substr(0, 5), std::string("\x1b\x1bP\r\n"));
-  EXPECT_EQ(chart.output_device, OutputDevice::kPaper);
 }
 
 TEST(ControlPrinterRoute, FailingSetUpLineTakesTheFailurePath) {
@@ -128,7 +126,6 @@ TEST(ControlPrinterRoute, FailingSetUpLineTakesTheFailurePath) {
             (std::vector<std::string>{"** ERROR - Printer not turned on", "Try again.", "",
                                       "Hit any key when ready to continue."}));
   EXPECT_EQ(std::count(rows.begin(), rows.end(), "Try again."), 1);
-  EXPECT_FALSE(chart.io_error_flag);
   EXPECT_EQ(m.screen.bell_count(), 0);
   EXPECT_EQ(m.input.peek(), EOF);
 }
@@ -176,7 +173,6 @@ TEST(ControlRouteFailure, DiskFullInTheMiddleOfTheReportEndsTheRoute) {
             (std::vector<std::string>{"** ERROR - Disk full", "Try again.", "",
                                       "Hit any key when ready to continue."}));
   EXPECT_EQ(std::count(rows.begin(), rows.end(), "Try again."), 1);
-  EXPECT_FALSE(chart.io_error_flag);
   EXPECT_EQ(m.input.peek(), EOF);
 }
 
@@ -196,7 +192,6 @@ TEST(ControlRouteFailure, PrinterFailingInTheMiddleOfTheReportEndsTheRoute) {
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
             (std::vector<std::string>{"** ERROR - Printer not turned on", "Try again.", "",
                                       "Hit any key when ready to continue."}));
-  EXPECT_FALSE(chart.io_error_flag);
   EXPECT_EQ(m.input.peek(), EOF);
 }
 

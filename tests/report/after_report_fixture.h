@@ -7,7 +7,11 @@
 
 #include "../support/machine_fixture.h"
 #include "control/chart_state.h"
-#include "report/sections.h"
+#include "report/antiscia.h"
+#include "report/conditions_and_aspects.h"
+#include "report/critical_degrees.h"
+#include "report/horary_report.h"
+#include "report/midpoints.h"
 #include "report_harness.h"
 
 namespace zenqaro::testing::after_report {
@@ -26,7 +30,6 @@ struct AfterReportRun : ReportRig {
     chart.options[18] = 18;
     chart.options[20] = 77;
     chart.point_longitude = kQuietChart;
-    fill_labels(chart);
     set_route(route);
   }
 

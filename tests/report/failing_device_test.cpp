@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/errors.h"
-#include "report/sections.h"
+#include "report/antiscia.h"
+#include "report/conditions_and_aspects.h"
+#include "report/critical_degrees.h"
+#include "report/horary_report.h"
+#include "report/midpoints.h"
 #include "section_1_charts.h"
 
 namespace zenqaro {
@@ -29,7 +33,7 @@ class FailingSink : public ByteSink {
 
 // The report and the parts after it, as the printer gets them with option 3 at 1.
 void write_whole_report(Report& report) {
-  write_report_section_1(report);
+  write_horary_report(report);
   write_critical_degrees(report);
   write_antiscia(report);
   write_midpoints(report);

@@ -92,15 +92,6 @@ inline int house_slot(const ChartState& chart, double lambda, double orb) {
   return 13;
 }
 
-// point_label as section 1 sets it; the south node's and the midheaven's keep what they hold.
-inline void fill_labels(ChartState& chart) {
-  const char* labels[] = {"",       "SUN",    "MERCURY", "VENUS", "MARS", "JUPITER",
-                          "SATURN", "URANUS", "NEPTUNE", "PLUTO", "MOON", "NN",
-                          nullptr,  "PART F.", "ASCENDANT"};
-  for (size_t p = 1; p < std::size(labels); ++p)
-    if (labels[p] != nullptr) chart.point_label[p] = labels[p];
-}
-
 // One run of a part of the report: a reset chart on the 640x350 adapter, the console and keys, and the
 // paper bytes with whether their channel was closed.
 struct ReportRig {
@@ -111,8 +102,7 @@ struct ReportRig {
 
   // "S" writes on the console; "P" and "D" into `bytes`, 132 columns wide.
   void route_to(const std::string& route) {
-    chart.output_route = static_cast<OutputRoute>(route.at(0));
-    chart.output_device = route == "S" ? OutputDevice::kConsole : OutputDevice::kPaper;
+    route_letter = route.at(0);
     if (route == "S") {
       channel = std::make_unique<ConsoleChannel>(screen);
     } else {
@@ -121,7 +111,12 @@ struct ReportRig {
     }
   }
 
-  Report report() { return Report{chart, *channel, screen, keys}; }
+  ReportRoute route() const {
+    return route_letter == 'S'   ? ReportRoute::screen()
+           : route_letter == 'P' ? ReportRoute::printer()
+                                 : ReportRoute::disk(file_name);
+  }
+  Report report() { return Report(chart, *channel, screen, keys, route()); }
   int waits() const { return static_cast<int>(front_end.screens_at_wait.size()); }
   // The paper bytes as lines; every line must end with CR LF.
   std::vector<std::string> lines() const { return paper_lines(bytes); }
@@ -133,6 +128,9 @@ struct ReportRig {
   std::string bytes;
   bool closed = false;
   std::unique_ptr<OutputChannel> channel;
+  char route_letter = 'S';
+  // The disk route's file name.
+  std::string file_name;
 };
 
 // Each screen row with its number, then under it the colour of every cell up to the row's last

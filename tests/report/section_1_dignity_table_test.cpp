@@ -98,7 +98,6 @@ void plain_chart(ChartState& chart) {
     chart.next_day_longitude[p.planet] = p.place + p.motion;
   }
   chart.point_longitude[PART_OF_FORTUNE] = 75;
-  assign_point_labels(chart);
 }
 
 // The paper line of the table's row that starts with `label`.
@@ -121,8 +120,8 @@ TEST(Section1DignityTable, MarsAt15ScorpioByNightOnPaper) {
   EXPECT_EQ(row_line(run.bytes, "MARS"), "MARS      MARS*       ---     MARS*     VENUS     SUN"
                                          "       AVG.      0 D 31M   ORIENTAL");
   // Sign 5 and triplicity 3; direct +4, average pace 0, oriental +2; no house.
-  EXPECT_EQ(run.chart.point_score[MARS], 8 + 4 + 2);
-  EXPECT_EQ(run.chart.dignity_flag[MARS], 1);
+  EXPECT_EQ(report.tally.points(MARS), 8 + 4 + 2);
+  EXPECT_TRUE(report.tally.has_dignity(MARS));
 }
 
 TEST(Section1DignityTable, SunAt19AriesByDayOnTheConsole) {
@@ -149,7 +148,7 @@ TEST(Section1DignityTable, SunAt19AriesByDayOnTheConsole) {
   EXPECT_EQ(s.cell(2, 1).colour, 12);
   // Exaltation 4, triplicity 3, face 1; the 10th house 5; the Sun gets no points for its
   // direct motion and none at an average pace.
-  EXPECT_EQ(run.chart.point_score[SUN], 4 + 3 + 1 + 5);
+  EXPECT_EQ(report.tally.points(SUN), 4 + 3 + 1 + 5);
   // No "*" on the console.
   EXPECT_EQ(s.text().find('*'), std::string::npos);
 }
@@ -175,14 +174,13 @@ TEST(Section1DignityTable, PartOfFortuneRowNeverHighlightsButTakesHousePoints) {
   plain_chart(run.chart);
   run.chart.point_longitude[PART_OF_FORTUNE] = 130;  // 10 Leo: Sun's sign, a Mercury term
   run.chart.place_in_house_orb(PART_OF_FORTUNE, 11);
-  run.chart.point_score[SUN] = 0;
   Report report = run.report();
   write_dignity_table(report);
   const std::string line = row_line(run.bytes, "PART");
   EXPECT_EQ(line.substr(0, 60), "PART F.   SUN         ---     JUPITER   MERCURY   JUPITER   ");
   EXPECT_EQ(line.find('*'), std::string::npos);
-  EXPECT_EQ(run.chart.point_score[PART_OF_FORTUNE], 4);
-  for (int p = 1; p <= 10; ++p) EXPECT_EQ(run.chart.dignity_flag[p], 0) << p;
+  EXPECT_EQ(report.tally.points(PART_OF_FORTUNE), 4);
+  for (int p = 1; p <= 10; ++p) EXPECT_FALSE(report.tally.has_dignity(p)) << p;
 }
 
 TEST(Section1DignityTable, HeadingOnPaperMovesTheLastColumnTo81) {

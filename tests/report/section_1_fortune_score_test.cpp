@@ -126,7 +126,6 @@ TEST(Section1FortuneScore, PrintedCell) {
   neutral_chart(console.chart, 35);
   console.chart.place_in_house_orb(PART_OF_FORTUNE, 10);
   console.chart.next_day_longitude[MOON] = 13.2;  // a stationary Moon would pass its tab
-  assign_point_labels(console.chart);
   Report report = console.report();
   write_dignity_table(report);
   const int part_row = 10;
@@ -136,7 +135,6 @@ TEST(Section1FortuneScore, PrintedCell) {
 
   Section1Run paper("D");
   neutral_chart(paper.chart, 0);
-  assign_point_labels(paper.chart);
   Report paper_report = paper.report();
   paper.channel->write(std::string(60, ' '));
   write_fortune_score(paper_report, -2);

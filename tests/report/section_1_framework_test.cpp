@@ -8,7 +8,7 @@
 
 #include "control/basic_math.h"
 #include "report/report_start.h"
-#include "report/section_1.h"
+#include "report/chart_and_dignities.h"
 #include "section_1_charts.h"
 #include "section_1_fixture.h"
 
@@ -18,10 +18,10 @@ namespace {
 TEST(Section1Framework, DiskNoticeInUpperCaseStaysOnTheScreen) {
   Section1Run run("D");
   fill_chart(run.chart, kSydney);
-  run.chart.report_file_name = "c:\\charts\\ring.txt";
+  run.file_name = "c:\\charts\\ring.txt";
   run.screen.write("left over from the menu");
   Report report = run.report();
-  write_section_1_parts(report);
+  write_chart_and_dignities(report);
   EXPECT_EQ(row(run.screen, 1), "");
   EXPECT_EQ(row(run.screen, 5),
             std::string(20, ' ') + "I am printing to disk file 'C:\\CHARTS\\RING.TXT'");
@@ -52,7 +52,7 @@ TEST(Section1Framework, ConsoleStartsOnAClearScreenAndPausesOnceAtTheEnd) {
   fill_chart(run.chart, kNewYork);
   run.screen.write("left over from the menu");
   Report report = run.report();
-  write_section_1_parts(report);
+  write_chart_and_dignities(report);
   ASSERT_EQ(run.waits(), 1);
   EXPECT_EQ(run.screen.bell_count(), 1);
   const TextScreen& at_pause = run.front_end.screens_at_wait[0];
@@ -64,11 +64,11 @@ TEST(Section1Framework, ConsoleStartsOnAClearScreenAndPausesOnceAtTheEnd) {
 TEST(Section1Framework, PrecessionAndPointScoreReset) {
   Section1Run run("D");
   fill_chart(run.chart, kTromso);
-  for (double& s : run.chart.point_score) s = 99;
   Report report = run.report();
+  for (int p = 1; p <= 15; ++p) report.score(p, 99);
   start_report(report);
   EXPECT_DOUBLE_EQ(report.precession_correction, (2001 - 1990) * sp(50.23) / 3600);
-  for (int p = 1; p <= 15; ++p) EXPECT_EQ(run.chart.point_score[p], 0) << p;
+  for (int p = 1; p <= 15; ++p) EXPECT_EQ(report.tally.points(p), 0) << p;
 }
 
 // The strength points of the New York chart after section 1, worked by hand from its places
@@ -107,13 +107,13 @@ TEST(Section1Framework, PointScoreAfterSection1) {
   Section1Run run("D");
   fill_chart(run.chart, kNewYork);
   Report report = run.report();
-  write_section_1_parts(report);
+  write_chart_and_dignities(report);
   for (int p = 1; p <= 15; ++p) {
     const auto it = expected.find(p);
-    EXPECT_EQ(run.chart.point_score[p], it == expected.end() ? 0 : it->second) << p;
+    EXPECT_EQ(report.tally.points(p), it == expected.end() ? 0 : it->second) << p;
   }
-  EXPECT_EQ(run.chart.dignity_flag[SATURN], 1);
-  for (int p : {SUN, MOON, MERCURY, VENUS, MARS, JUPITER}) EXPECT_EQ(run.chart.dignity_flag[p], 0);
+  EXPECT_TRUE(report.tally.has_dignity(SATURN));
+  for (int p : {SUN, MOON, MERCURY, VENUS, MARS, JUPITER}) EXPECT_FALSE(report.tally.has_dignity(p));
 }
 
 // Own-dignity marking: colour 14 on the console, "*" after the name on paper; the colour the
@@ -127,7 +127,7 @@ TEST(Section1Framework, RulerMarking) {
     report.write_ruler("MARS", true, 11);
     report.write_ruler("SUN", false, 11);
     EXPECT_EQ(run.screen.colour(), 11);
-    if (run.chart.output_device == OutputDevice::kPaper) {
+    if (run.route().on_paper()) {
       EXPECT_EQ(run.bytes, "MARS*SUN");
     } else {
       EXPECT_EQ(row(run.screen, 1), "MARSSUN");
@@ -162,7 +162,7 @@ TEST(Section1Framework, PrintZones) {
     }
     const std::vector<int> console{1, 15, 29, 43, 57, 1, 15, 29, 43, 57, 1, 15};
     const std::vector<int> paper{1, 15, 29, 43, 57, 71, 85, 99, 113, 1, 15, 29};
-    EXPECT_EQ(starts, run.chart.output_device == OutputDevice::kPaper ? paper : console);
+    EXPECT_EQ(starts, run.route().on_paper() ? paper : console);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "report/section_1.h"
+#include "report/chart_and_dignities.h"
 #include "section_1_charts.h"
 #include "section_1_fixture.h"
 
@@ -37,12 +37,12 @@ class Section1Golden : public ::testing::TestWithParam<GoldenChart> {};
 
 TEST_P(Section1Golden, DiskFile) {
   Section1Run run("D");
-  run.chart.report_file_name = "ring.txt";
+  run.file_name = "ring.txt";
   fill_chart(run.chart, *GetParam().data);
   // The menu opens the file with the printer's set-up line: option 18, ESC, option 20.
   run.channel->write_line("\x12\x1bM");
   Report report = run.report();
-  write_section_1_parts(report);
+  write_chart_and_dignities(report);
   EXPECT_EQ(run.waits(), 0);
   expect_report_golden(std::string("section_1_") + GetParam().name + "_file.txt",
                        render_bytes(run.bytes));
@@ -52,7 +52,7 @@ TEST_P(Section1Golden, Console) {
   Section1Run run("S");
   fill_chart(run.chart, *GetParam().data);
   Report report = run.report();
-  write_section_1_parts(report);
+  write_chart_and_dignities(report);
   ASSERT_EQ(run.waits(), 1);
   EXPECT_EQ(run.screen.bell_count(), 1);
   expect_report_golden(std::string("section_1_") + GetParam().name + "_console.txt",
@@ -66,8 +66,8 @@ TEST_P(Section1Golden, PrinterMatchesFile) {
   fill_chart(printer.chart, *GetParam().data);
   Report file_report = file.report();
   Report printer_report = printer.report();
-  write_section_1_parts(file_report);
-  write_section_1_parts(printer_report);
+  write_chart_and_dignities(file_report);
+  write_chart_and_dignities(printer_report);
   EXPECT_EQ(printer.bytes, file.bytes);
   EXPECT_EQ(printer.waits(), 0);
 }

@@ -77,7 +77,6 @@ TEST(Section1MotionCells, CellsAndPoints) {
     SCOPED_TRACE(c.what);
     Section1Run run(c.on_paper ? "D" : "S");
     ChartState& chart = run.chart;
-    assign_point_labels(chart);
     chart.point_longitude[c.planet] = c.longitude;
     chart.next_day_longitude[c.planet] = c.next_day;
     if (c.planet != SUN) chart.point_longitude[SUN] = c.sun;
@@ -88,7 +87,7 @@ TEST(Section1MotionCells, CellsAndPoints) {
     const std::string line =
         c.on_paper ? paper_lines(run.bytes).at(0) : row(run.screen, 1);
     EXPECT_EQ(line.substr(60), c.cells);
-    EXPECT_EQ(chart.point_score[c.planet], c.points);
+    EXPECT_EQ(report.tally.points(c.planet), c.points);
     if (!c.on_paper) {
       EXPECT_EQ(run.screen.cursor_row(), 2) << "the cells end the line";
     }

@@ -2,6 +2,7 @@
 // with the points each entry gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,15 +15,18 @@ namespace zenqaro::testing::section_1 {
 namespace {
 
 // Sun and Venus in Cancer, Mercury and Jupiter in Taurus, the Moon, Mars and Saturn in Gemini:
-// no detriment, no fall, no reception; every planet has a dignity unless a case says not.
+// no detriment, no fall, no reception.
 void quiet_places(ChartState& chart) {
   const std::map<int, double> places{{SUN, 100}, {MOON, 75},    {MERCURY, 45}, {VENUS, 100},
                                      {MARS, 75}, {JUPITER, 45}, {SATURN, 75}};
-  for (const auto& [p, longitude] : places) {
-    chart.point_longitude[p] = longitude;
-    chart.dignity_flag[p] = 1;
-  }
-  assign_point_labels(chart);
+  for (const auto& [p, longitude] : places) chart.point_longitude[p] = longitude;
+}
+
+// Every planet has a dignity of its own in the dignity table, but the `peregrine` ones.
+void mark_dignities(Report& report, const std::vector<int>& peregrine = {}) {
+  for (int p : {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN})
+    if (std::find(peregrine.begin(), peregrine.end(), p) == peregrine.end())
+      report.tally.mark_dignity(p);
 }
 
 struct ListCase {
@@ -30,7 +34,7 @@ struct ListCase {
   std::map<int, double> places;
   std::vector<int> peregrine;
   std::vector<std::string> lines;      // after the empty line
-  std::map<int, double> points;        // point_score of the planets that changed
+  std::map<int, double> points;        // the strength points of the planets that changed
 };
 
 TEST(Section1Receptions, ListsAndPoints) {
@@ -107,15 +111,15 @@ TEST(Section1Receptions, ListsAndPoints) {
     ChartState& chart = run.chart;
     quiet_places(chart);
     for (const auto& [p, longitude] : c.places) chart.point_longitude[p] = longitude;
-    for (int p : c.peregrine) chart.dignity_flag[p] = 0;
     Report report = run.report();
+    mark_dignities(report, c.peregrine);
     write_debilities_and_receptions(report);
     std::vector<std::string> expected{""};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(paper_lines(run.bytes), expected);
     for (int p : {SUN, MERCURY, VENUS, MARS, JUPITER, SATURN, MOON}) {
       const auto it = c.points.find(p);
-      EXPECT_EQ(chart.point_score[p], it == c.points.end() ? 0 : it->second) << p;
+      EXPECT_EQ(report.tally.points(p), it == c.points.end() ? 0 : it->second) << p;
     }
   }
 }
@@ -126,6 +130,7 @@ TEST(Section1Receptions, ColoursOnTheConsole) {
   run.chart.point_longitude[VENUS] = 10;
   run.chart.point_longitude[MARS] = 40;
   Report report = run.report();
+  mark_dignities(report);
   write_debilities_and_receptions(report);
   EXPECT_EQ(row(run.screen, 2), "Peregrine -");
   EXPECT_EQ(run.screen.cell(2, 1).colour, 15);

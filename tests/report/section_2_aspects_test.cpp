@@ -131,8 +131,8 @@ TEST(Section2AspectTable, PartileMoonSaturnScoreReadFromTheRow) {
       " 0.0   DEG";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), moon_row), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), saturn_row), 1);
-  EXPECT_EQ(run.chart.point_score[MOON], -3);
-  EXPECT_EQ(run.chart.point_score[SATURN], 0);
+  EXPECT_EQ(report.tally.points(MOON), -3);
+  EXPECT_EQ(report.tally.points(SATURN), 0);
 }
 
 // Every exact aspect of a scoring row, read from the column point: Mercury (whose own row scores
@@ -158,7 +158,7 @@ TEST(Section2AspectTable, ExactAspectScoresOfEachScoringRow) {
       run.chart.point_longitude[r.row] = 40.2 + kAngles[a];
       Report report = run.report();
       write_aspect_table(report);
-      EXPECT_EQ(run.chart.point_score[MERCURY], r.points[a]);
+      EXPECT_EQ(report.tally.points(MERCURY), r.points[a]);
     }
   }
 }

@@ -36,7 +36,7 @@ TEST_P(Section2Conditions, WritesTheGroupsAndScores) {
   Report report = run.report();
   write_accidental_conditions(report);
   EXPECT_EQ(run.lines(), c.lines);
-  EXPECT_EQ(run.chart.point_score[c.point], c.score);
+  EXPECT_EQ(report.tally.points(c.point), c.score);
 }
 
 // Sets the longitudes of some points.
@@ -126,7 +126,7 @@ TEST_P(Section2FixedStars, WritesTheStarsAndScores) {
   Report report = run.report();
   write_fixed_stars(report);
   EXPECT_EQ(run.lines(), c.lines);
-  EXPECT_EQ(run.chart.point_score[c.point], c.score);
+  EXPECT_EQ(report.tally.points(c.point), c.score);
 }
 
 const StarCase kStarCases[] = {

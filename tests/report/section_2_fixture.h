@@ -26,14 +26,10 @@ struct Section2Run : ReportRig {
     set_option_defaults(chart);
     chart.house_system = HouseSystem::kPlacidus;
     chart.point_longitude = kQuietLongitudes;
-    fill_labels(chart);
     set_route(route);
   }
 
-  void set_route(const std::string& route) {
-    chart.column_step = route == "S" ? 26 : 30;
-    route_to(route);
-  }
+  void set_route(const std::string& route) { route_to(route); }
 
   Report report() {
     Report r = ReportRig::report();

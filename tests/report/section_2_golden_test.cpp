@@ -6,7 +6,11 @@
 
 #include <string>
 
-#include "report/sections.h"
+#include "report/antiscia.h"
+#include "report/conditions_and_aspects.h"
+#include "report/critical_degrees.h"
+#include "report/horary_report.h"
+#include "report/midpoints.h"
 #include "section_2_fixture.h"
 
 namespace zenqaro::testing::section_2 {
@@ -37,7 +41,7 @@ void fill_golden_chart(ChartState& chart) {
 void run_section_2(Section2Run& run) {
   run.precession_correction = precession_since_1990(run.chart.chart_year);
   Report report = run.report();
-  write_report_section_2(report);
+  write_conditions_and_aspects(report);
 }
 
 TEST(Section2Golden, Console) {

@@ -32,7 +32,6 @@ std::vector<std::string> grid_of(const ChartState& chart) {
 TEST(Section2StrengthsGrid, TwoPointsOnOneDegreeCell) {
   ChartState chart;
   reset(chart);
-  fill_labels(chart);
   fill_spread_chart(chart);
   chart.point_longitude[MOON] = 30 + 12 + 5.0 / 60;
   chart.point_longitude[MARS] = 120 + 12 + 40.0 / 60;
@@ -55,7 +54,6 @@ TEST(Section2StrengthsGrid, TwoPointsOnOneDegreeCell) {
 TEST(Section2StrengthsGrid, SixPointsOnOneDegreeCell) {
   ChartState chart;
   reset(chart);
-  fill_labels(chart);
   fill_spread_chart(chart);
   for (auto [p, lambda] : std::vector<std::pair<int, double>>{
            {JUPITER, 93.0}, {MOON, 153.1}, {MERCURY, 33.2}, {SATURN, 123.4}, {SUN, 3.5},
@@ -85,7 +83,6 @@ TEST_P(Section2GridCodes, FillsTheCell) {
   const CodeCase& c = GetParam();
   ChartState chart;
   reset(chart);
-  fill_labels(chart);
   fill_spread_chart(chart);
   chart.point_longitude[c.point] = c.longitude;
   if (c.retrograde) chart.retrograde_marks[c.point - 1] = 'R';
@@ -110,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Section2GridCodes, ::testing::ValuesIn(kCodeCase
 TEST(Section2StrengthsGrid, OuterPlanetsByOption21) {
   ChartState chart;
   reset(chart);
-  fill_labels(chart);
   fill_spread_chart(chart);
   chart.options[21] = 0;
   auto rows = grid_of(chart);
@@ -127,16 +123,18 @@ TEST(Section2StrengthsGrid, OuterPlanetsByOption21) {
   EXPECT_EQ(cell(rows[0], 19), "    ");
 }
 
-void set_scores(ChartState& chart) {
-  chart.point_score = {0, 12, -5, 3, -14, 0, 7, 0, 0, 0, 21, 0, 0, 0, 0, 0};
+// A tally set by hand, as the sections would leave it: no writer runs before the strengths.
+void set_scores(Report& report) {
+  const double points[kPointSlots] = {0, 12, -5, 3, -14, 0, 7, 0, 0, 0, 21, 0, 0, 0, 0, 0};
+  for (int p = 1; p < kPointSlots; ++p) report.tally.add(p, points[p]);
 }
 
 // On the console five entries fit a line: Saturn and the Moon start the next, and the list's
 // line is left open; no grid follows.
 TEST(Section2StrengthsList, ConsoleFiveToALine) {
   Section2Run run("S");
-  set_scores(run.chart);
   Report report = run.report();
+  set_scores(report);
   write_strengths(report, sorted_degree_order(run.chart));
   EXPECT_EQ(row(run.screen, 1), "Planets' Strengths:");
   EXPECT_EQ(row(run.screen, 2),
@@ -167,9 +165,9 @@ TEST(Section2StrengthsList, MonochromeHeading) {
 // and the page eject.
 TEST(Section2StrengthsList, PaperListThenGrid) {
   Section2Run run("D");
-  set_scores(run.chart);
   fill_spread_chart(run.chart);
   Report report = run.report();
+  set_scores(report);
   write_strengths(report, sorted_degree_order(run.chart));
   const auto lines = run.lines();
   ASSERT_EQ(lines.size(), 10u);

@@ -1,4 +1,4 @@
-// Failures name the chart state's modes by the program's numbers and letters for them.
+// Failures name the chart state's modes by their numbers and letters.
 #pragma once
 
 #include <ostream>
@@ -9,12 +9,6 @@ namespace zenqaro {
 
 inline std::ostream& operator<<(std::ostream& os, AdapterMode mode) {
   return os << "adapter " << static_cast<int>(mode);
-}
-inline std::ostream& operator<<(std::ostream& os, OutputDevice device) {
-  return os << "device " << static_cast<int>(device);
-}
-inline std::ostream& operator<<(std::ostream& os, OutputRoute route) {
-  return route == OutputRoute::kNone ? os << "no route" : os << "route " << static_cast<char>(route);
 }
 inline std::ostream& operator<<(std::ostream& os, HouseSystem system) {
   return system == HouseSystem::kNone ? os << "no house system"

@@ -26,7 +26,11 @@
 #include "platform/machine/errors.h"
 #include "program/ephemeris_future.h"
 #include "report/perfection.h"
-#include "report/sections.h"
+#include "report/antiscia.h"
+#include "report/conditions_and_aspects.h"
+#include "report/critical_degrees.h"
+#include "report/horary_report.h"
+#include "report/midpoints.h"
 #include "support/memory_sink.h"
 #include "sweep/generated_charts.h"
 #include "wheel/chartwheel.h"
@@ -93,12 +97,9 @@ Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys,
     out = std::make_unique<ByteChannel>(std::make_unique<MemorySink>(bytes), 132);
   else
     out = std::make_unique<ConsoleChannel>(screen);
-  chart.output_device = paper ? OutputDevice::kPaper : OutputDevice::kConsole;
-  chart.output_route = paper ? OutputRoute::kDisk : OutputRoute::kScreen;
-  chart.column_step = paper ? 30 : 26;
   const size_t scrolled_before = screen.scrolled_rows().size();
-  Report report{chart, *out, screen, keys};
-  write_report_section_1(report);
+  Report report(chart, *out, screen, keys, paper ? ReportRoute::disk("SWEEP.TXT") : ReportRoute::screen());
+  write_horary_report(report);
   write_critical_degrees(report);
   write_antiscia(report);
   if (perfection) {
@@ -128,10 +129,9 @@ Fault draw_on_every_screen(ChartState& chart, Keyboard& keys) {
   for (const AdapterMode adapter : {AdapterMode::kColour640x350, AdapterMode::kMono720x348,
                                     AdapterMode::kTwoColour640x200}) {
     chart.adapter_mode = adapter;
-    chart.glyphs_ready = false;  // each screen loads its own glyph images
-    WheelGlyphs glyphs;
+    WheelState wheel;  // each screen loads its own glyph images
     GraphicsScreen g(graphics_mode_of(wheel_screen_for(adapter)));
-    draw_chartwheel(chart, g, glyphs, keys);
+    draw_chartwheel(chart, g, wheel, keys);
     const int most_colour = g.is_colour() ? 15 : 1;
     size_t lit = 0;
     for (const uint8_t p : g.pixels()) {

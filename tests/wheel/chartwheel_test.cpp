@@ -62,36 +62,36 @@ INSTANTIATE_TEST_SUITE_P(Screens, ChartwheelGolden,
 TEST(Chartwheel, QuestionPromptOnlyOnTheFirstShowing) {
   WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   auto first = rig.draw();
-  EXPECT_EQ(rig.chart.wheel_question, "JOB?");
-  EXPECT_TRUE(rig.chart.glyphs_ready);
+  EXPECT_EQ(rig.wheel.question, "JOB?");
+  EXPECT_TRUE(rig.wheel.glyphs_ready);
   // The second showing reads nothing: the next key is still waiting.
   rig.input.str("x");
   rig.input.clear();
   auto second = rig.draw();
   EXPECT_EQ(rig.keys.read_key(), "x");
-  EXPECT_EQ(rig.chart.wheel_question, "JOB?");
+  EXPECT_EQ(rig.wheel.question, "JOB?");
   EXPECT_TRUE(std::equal(first->pixels().begin(), first->pixels().end(), second->pixels().begin()));
 }
 
 TEST(Chartwheel, AQuestionThatFitsIsNeverAskedFor) {
   WheelRig rig(AdapterMode::kColour640x350, "x", "Job?\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\nP\n\r");
   rig.draw();
-  EXPECT_EQ(rig.chart.wheel_question, "Job?");
+  EXPECT_EQ(rig.wheel.question, "Job?");
   EXPECT_EQ(rig.keys.read_key(), "x");
 }
 
 TEST(Chartwheel, ALongAnswerIsAskedForAgainAndAnEmptyOneAccepted) {
   WheelRig rig(AdapterMode::kTwoColour640x200, "THIRTEEN CHARS\n\n");
   rig.draw();
-  EXPECT_EQ(rig.chart.wheel_question, "");
+  EXPECT_EQ(rig.wheel.question, "");
 }
 
-bool glyphs_loaded(const WheelGlyphs& glyphs) {
+bool glyphs_loaded(const WheelState& glyphs) {
   for (const auto& image : glyphs.images)
     if (image.width != 9 || image.height != 9 || image.pixels.size() != 81) return false;
   return true;
 }
-bool glyphs_empty(const WheelGlyphs& glyphs) {
+bool glyphs_empty(const WheelState& glyphs) {
   for (const auto& image : glyphs.images)
     if (!image.pixels.empty()) return false;
   return true;
@@ -103,24 +103,24 @@ bool glyphs_empty(const WheelGlyphs& glyphs) {
 TEST(Chartwheel, ANewChartLoadsTheGlyphsAndAsksAgain) {
   WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
   rig.draw();
-  EXPECT_TRUE(glyphs_loaded(rig.glyphs));
-  EXPECT_EQ(rig.chart.wheel_question, "JOB?");
+  EXPECT_TRUE(glyphs_loaded(rig.wheel));
+  EXPECT_EQ(rig.wheel.question, "JOB?");
 
-  rig.glyphs = WheelGlyphs{};
+  rig.wheel.images = {};
   rig.input.str("x");
   rig.input.clear();
   rig.draw();
-  EXPECT_TRUE(glyphs_empty(rig.glyphs)) << "the second showing loaded the glyphs again";
+  EXPECT_TRUE(glyphs_empty(rig.wheel)) << "the second showing loaded the glyphs again";
   EXPECT_EQ(rig.keys.read_key(), "x") << "the second showing asked for the question";
 
   // The same long question for a new chart: asked for again, and the glyphs loaded again.
   rig.input.str(std::string(testing::kNewYorkReplies) + "HIRED?\n");
   rig.input.clear();
   rig.enter_chart(AdapterMode::kColour640x350);
-  rig.glyphs = WheelGlyphs{};
+  rig.wheel.images = {};
   rig.draw();
-  EXPECT_TRUE(glyphs_loaded(rig.glyphs));
-  EXPECT_EQ(rig.chart.wheel_question, "HIRED?");
+  EXPECT_TRUE(glyphs_loaded(rig.wheel));
+  EXPECT_EQ(rig.wheel.question, "HIRED?");
 }
 
 // Without its font every text step fails; the wheel is drawn all the same.
@@ -130,10 +130,10 @@ TEST(Chartwheel, AFailingTextStepIsSkipped) {
   const auto g = rig.draw(no_fonts.path().string());
   EXPECT_EQ(g->text_row(1).substr(0, 7), std::string(7, ' '));
   EXPECT_EQ(g->point(319 + 216, 174), 13);  // the outer ring
-  EXPECT_TRUE(rig.chart.glyphs_ready);
+  EXPECT_TRUE(rig.wheel.glyphs_ready);
   // The long question's prompt cannot be shown: the wheel goes on without one, not asking for
   // ever.
-  EXPECT_EQ(rig.chart.wheel_question, "");
+  EXPECT_EQ(rig.wheel.question, "");
 }
 
 TEST(Chartwheel, CentreTextLaysTheSideLettersOverTheDecimalPoints) {

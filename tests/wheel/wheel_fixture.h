@@ -31,6 +31,7 @@ struct WheelRig {
   }
   // A new chart from the replies waiting in the input, as the program starts each chart.
   void enter_chart(AdapterMode adapter_mode) {
+    wheel = WheelState{};
     reset(chart);
     set_option_defaults(chart);
     run_chart_entry(chart, screen, keys, clock);
@@ -41,7 +42,7 @@ struct WheelRig {
   std::unique_ptr<GraphicsScreen> draw(const std::string& font_folder = default_font_folder()) {
     auto g = std::make_unique<GraphicsScreen>(
         graphics_mode_of(wheel_screen_for(chart.adapter_mode)), font_folder);
-    draw_chartwheel(chart, *g, glyphs, keys);
+    draw_chartwheel(chart, *g, wheel, keys);
     return g;
   }
   std::istringstream input;
@@ -50,7 +51,7 @@ struct WheelRig {
   Keyboard keys;
   FixedClock clock{TimeOfDay{14, 45, 0}};
   ChartState chart;
-  WheelGlyphs glyphs;
+  WheelState wheel;
 };
 
 // A PNG file's pixels as RGB bytes, with its size; empty when it cannot be read.

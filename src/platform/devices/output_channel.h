@@ -22,8 +22,6 @@ class OutputChannel {
   virtual int column() const = 0;
   // The line width: 80 on the console; 132 or 0 (unlimited) on printer and file.
   virtual int width() const = 0;
-  // True for the console channel.
-  virtual bool is_console() const = 0;
   // Ends the channel's output (printer and file: flushed and closed).
   virtual void close() {}
 
@@ -48,7 +46,6 @@ class ConsoleChannel : public OutputChannel {
   void end_line() override { screen_.new_line(); }
   int column() const override { return screen_.cursor_column(); }
   int width() const override { return TextScreen::kColumns; }
-  bool is_console() const override { return true; }
 
  private:
   TextScreen& screen_;
@@ -74,7 +71,6 @@ class ByteChannel : public OutputChannel {
   void end_line() override;
   int column() const override { return column_; }
   int width() const override { return width_; }
-  bool is_console() const override { return false; }
   void close() override;
 
  private:
