@@ -37,7 +37,31 @@ std::optional<double> whole_year(std::string_view text) {
   return negative ? -year : year;
 }
 
+// The Gregorian reform: the day after Thursday 4 October 1582 was Friday 15 October.
+constexpr double kReformYear = 1582;
+constexpr int kReformMonth = 10;
+constexpr int kLastJulianDay = 4, kFirstGregorianDay = 15;
+
+bool leap_year(double year) {
+  const auto divides = [year](double n) { return year - n * INT(year / n) == 0; };
+  if (year <= kReformYear) return divides(4);
+  return divides(4) && (!divides(100) || divides(400));
+}
+
 }  // namespace
+
+int days_in_month(double year, int month) {
+  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && leap_year(year) ? 29 : kDays[month];
+}
+
+bool date_exists(double year, int month, int day) {
+  if (day < 1 || day > days_in_month(year, month)) return false;
+  const bool left_out_by_the_reform = year == kReformYear && month == kReformMonth &&
+                                      day > kLastJulianDay && day < kFirstGregorianDay;
+  return !left_out_by_the_reform;
+}
 
 std::optional<DateEntry> check_date(std::string_view reply,
                                     const Slots<int16_t, 13>& month_length) {
@@ -52,16 +76,24 @@ std::optional<DateEntry> check_date(std::string_view reply,
   const std::optional<double> year = whole_year(reply.substr(7, 4));
   if (!year) return std::nullopt;
   date.year = *year;
+  if (!date_exists(date.year, static_cast<int>(date.month), static_cast<int>(date.day)))
+    return std::nullopt;
   date.day_of_year = date.day;
   for (int m = 1; m < static_cast<int>(date.month); ++m)
     date.day_of_year += month_length[m];
   return date;
 }
 
+bool minutes_below_sixty(double hours_or_degrees) {
+  const double size = std::fabs(hours_or_degrees);
+  // Rounded as hm_to_decimal_rounded takes them: 59.5 minutes or more count as a whole hour.
+  return INT((size - INT(size)) * 100 + 0.5) < 60;
+}
+
 std::optional<double> check_time(std::string reply) {
   std::replace(reply.begin(), reply.end(), ':', '.');
   const double time = read_number(reply);
-  if (time < 1 || time >= 13) return std::nullopt;
+  if (time < 1 || time >= 13 || !minutes_below_sixty(time)) return std::nullopt;
   return time;
 }
 
@@ -85,7 +117,7 @@ std::optional<double> check_longitude(std::string_view reply, bool typed) {
     const bool east_form = (n == 6 && point_at(reply, 4)) || (n == 7 && point_at(reply, 5));
     if (v >= 0 ? !west_form : !east_form) return std::nullopt;
   }
-  if (std::fabs(v) >= 180) return std::nullopt;
+  if (std::fabs(v) >= 180 || !minutes_below_sixty(v)) return std::nullopt;
   return v;
 }
 
@@ -96,10 +128,9 @@ std::optional<double> check_latitude(std::string_view reply, bool typed) {
     const bool form = v >= 0 ? n == 5 && point_at(reply, 3) : n == 6 && point_at(reply, 4);
     if (!form) return std::nullopt;
   }
-  // At a pole (90 degrees, or minutes that carry the value there) there is no ascendant and
-  // no house circle.
-  // (A hair below 90 so that 89.60, whose minutes read as 59.999..., counts as the pole.)
-  if (hm_to_decimal(std::fabs(v)) >= 90 - 1e-9) return std::nullopt;
+  if (!minutes_below_sixty(v)) return std::nullopt;
+  // At a pole there is no ascendant and no house circle.
+  if (hm_to_decimal(std::fabs(v)) >= 90) return std::nullopt;
   return v;
 }
 

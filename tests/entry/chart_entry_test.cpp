@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/entry_checks.h"
 #include "entry/greenwich.h"
 #include "entry_fixture.h"
 
@@ -28,8 +29,9 @@ TEST(EntryDates, FormsAcceptedAndRefused) {
   const std::vector<DateCase> cases = {
       standard,
       {"02 sep 1990", true, 2, 9, 1990, 245},  // letter case kept in the text
-      {"31 FEB 1991", true, 31, 2, 1991, 62},  // no test of the month's length
-      {"01 MAR 1992", true, 1, 3, 1992, 60},   // no leap day
+      {"31 FEB 1991", false},                  // a day its month does not have
+      {"29 FEB 1992", true, 29, 2, 1992, 60},
+      {"01 MAR 1992", true, 1, 3, 1992, 60},   // no leap day in the day of the year
       {"15 dec 0033", true, 15, 12, 33, 349},
       {"\"01 JAN 2000\"", true, 1, 1, 2000, 1},  // quotes around a reply are not part of it
       {"2 SEP 1990", false},
@@ -69,7 +71,66 @@ TEST(EntryDates, FormsAcceptedAndRefused) {
   }
 }
 
-TEST(EntryTimes, AcceptedFromOneToBelowThirteenWithTheirMinutesUntested) {
+// The days a month has in the calendar of its date: the Julian calendar's leap year every
+// fourth year up to 4 October 1582, the Gregorian rule from 15 October 1582 on, and none of the
+// ten days the reform left out.
+TEST(EntryDates, OnlyDaysThatWereOnTheCalendarOfTheirDate) {
+  ChartState chart;
+  reset(chart);
+  struct Case {
+    const char* reply;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"31 JAN 1990", true},  {"31 FEB 1990", false}, {"30 FEB 2000", false},
+      {"31 APR 1990", false}, {"30 APR 1990", true},  {"31 JUN 1990", false},
+      {"31 SEP 1990", false}, {"31 NOV 1990", false}, {"31 DEC 1990", true},
+      {"29 FEB 1991", false}, {"29 FEB 1992", true},  {"29 FEB 1900", false},
+      {"29 FEB 2000", true},  {"29 FEB 2100", false}, {"29 FEB 1600", true},
+      {"29 FEB 1700", false},
+      // The Julian calendar before the reform: every fourth year, the centuries too.
+      {"29 FEB 1500", true},  {"29 FEB 1100", true},  {"29 FEB 1582", false},
+      {"29 FEB 0000", true},  {"29 FEB -500", true},  {"29 FEB   -1", false},
+      {"29 FEB -100", true},
+      // The reform: Thursday 4 October 1582 was followed by Friday 15 October.
+      {"04 OCT 1582", true},  {"05 OCT 1582", false}, {"10 OCT 1582", false},
+      {"14 OCT 1582", false}, {"15 OCT 1582", true},  {"10 OCT 1581", true},
+      {"10 OCT 1583", true},  {"10 NOV 1582", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(check_date(c.reply, chart.month_length).has_value(), c.accepted) << c.reply;
+  }
+  EXPECT_EQ(days_in_month(1582, 10), 31);
+  EXPECT_EQ(days_in_month(2024, 13), 0);
+}
+
+// Minutes from 0 to 59 in the time, the longitude and the latitude: 60 or more are refused,
+// as are minutes the chart would round up to 60.
+TEST(EntryMinutes, SixtyMinutesOrMoreAreRefusedInEveryField) {
+  struct Case {
+    double value;
+    bool below_sixty;
+  };
+  const Case cases[] = {{2.59, true},  {2.60, false},   {12.99, false}, {2.75, false},
+                        {0.00, true},  {74.60, false},  {-14.60, false}, {-14.59, true},
+                        {89.59, true}, {2.5949, true},  {2.595, false},  {179.599, false}};
+  for (const Case& c : cases) EXPECT_EQ(minutes_below_sixty(c.value), c.below_sixty) << c.value;
+
+  EXPECT_TRUE(check_time("12.59"));
+  EXPECT_FALSE(check_time("12.99"));
+  EXPECT_FALSE(check_time("2:60"));
+  EXPECT_TRUE(check_longitude("74.59", true));
+  EXPECT_FALSE(check_longitude("74.60", true));
+  EXPECT_FALSE(check_longitude("-114.75", true));
+  EXPECT_FALSE(check_longitude(" 74.6", false)) << "a preset of 74 degrees 60 minutes";
+  EXPECT_TRUE(check_longitude(" 122.5", false)) << "a preset of 122 degrees 50 minutes";
+  EXPECT_TRUE(check_latitude("40.59", true));
+  EXPECT_FALSE(check_latitude("40.60", true));
+  EXPECT_FALSE(check_latitude("-26.99", true));
+  EXPECT_FALSE(check_latitude(" 40.6", false)) << "a preset of 40 degrees 60 minutes";
+}
+
+TEST(EntryTimes, AcceptedFromOneToBelowThirteenWithFewerThanSixtyMinutes) {
   struct Case {
     std::string reply;
     bool accepted;
@@ -79,7 +140,10 @@ TEST(EntryTimes, AcceptedFromOneToBelowThirteenWithTheirMinutesUntested) {
   const std::vector<Case> cases = {
       {"2:45", true, 2.45, 2.75},
       {"12.17", true, 12.17, 17.0 / 60},
-      {"2.75", true, 2.75, 3.25},
+      {"2.75", false},  // 75 minutes
+      {"12.99", false},
+      {"2.60", false},
+      {"2.59", true, 2.59, 2 + 59.0 / 60},
       {"1.00", true, 1, 1},
       {"12:59", true, 12.59, 59.0 / 60},
       {"0.30", false},
@@ -156,6 +220,8 @@ TEST(EntryLongitudes, WestAndEastFormsAndTheRange) {
       {"-180.00", false},
       {"-14.4", false},
       {"-113.450", false},
+      {"74.60", false},
+      {"-14.75", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -196,6 +262,8 @@ TEST(EntryLatitudes, NorthAndSouthFormsAndTheRange) {
       {"-90.01", false},
       {"4152.", false},
       {"-2640.", false},
+      {"40.60", false},
+      {"-26.99", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -251,8 +319,9 @@ TEST(EntryGreenwich, ClockTimeDayShiftAndDayFraction) {
       {"11.30", "A", "0.5", 12.00, DayShift::kReachedTwelve, "P.M.", 0.5},
       {"12.30", "A", "-12", 12.30, DayShift::kBelowZero, "P.M. - PREV DAY", -11.5 / 24},
       {"2.45", "P", "5", 7.45, DayShift::kNone, "P.M.", 7.75 / 24 + 0.5},
-      // 75 minutes count as an hour and a quarter.
+      // 75 minutes count as an hour and a quarter in the conversion; the dialog refuses them.
       {"2.75", "A", "0", 3.15, DayShift::kNone, "A.M.", 3.25 / 24},
+      {"2.59", "A", "0", 2.59, DayShift::kNone, "A.M.", (2 + 59.0 / 60) / 24},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.time + " " + c.letter + " " + c.zone);
@@ -262,6 +331,7 @@ TEST(EntryGreenwich, ClockTimeDayShiftAndDayFraction) {
     EXPECT_EQ(g.meridiem, c.meridiem);
     EXPECT_NEAR(g.day_fraction, c.day_fraction, kTolerance);
 
+    if (!check_time(c.time)) continue;
     EntryRun run(
         script({{kTime, c.time + "\n"}, {kMeridiem, c.letter + "\n"}, {kZone, c.zone + "\n"}}));
     ASSERT_TRUE(run.used_exactly_its_keys());
@@ -349,6 +419,7 @@ TEST(EntryPresets, OutsideTheFieldsRangeTheFieldIsAsked) {
   const std::vector<std::pair<int, double>> presets = {{24, 13},     {24, -12.5}, {25, 180},
                                                        {25, -180.5}, {26, 90.01}, {26, -91},
                                                        {26, 90},     {26, -90},   {26, 89.6},
+                                                       {25, 74.6},   {25, -14.75}, {26, 40.6},
                                                        {27, 0},      {27, 4},     {27, 1.5}};
   for (const auto& [option, value] : presets) {
     SCOPED_TRACE(option);
