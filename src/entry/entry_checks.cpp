@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "control/basic_math.h"
 #include "platform/machine/ascii_case.h"
@@ -140,6 +141,21 @@ std::optional<HouseSystem> check_house_system(std::string_view reply) {
   if (r == "R") return HouseSystem::kRegiomontanus;
   if (r == "K") return HouseSystem::kKoch;
   return std::nullopt;
+}
+
+std::string date_reply_of(const ClockDate& date) {
+  char text[32];
+  const int month = std::clamp(date.month, 1, 12);
+  std::snprintf(text, sizeof text, "%02d %.3s %04d", date.day % 100,
+                kMonthNames.substr(3 * static_cast<size_t>(month - 1), 3).data(), date.year);
+  return text;
+}
+
+ClockTimeReply time_reply_of(const TimeOfDay& time) {
+  const int hours = time.hours % 12 == 0 ? 12 : time.hours % 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.%02d", hours, time.minutes % 60);
+  return {text, time.hours < 12 ? 'A' : 'P'};
 }
 
 void store_date(ChartState& chart, std::string_view reply, const DateEntry& date) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "control/chart_state.h"
+#include "platform/machine/clock.h"
 
 namespace zenqaro {
 
@@ -60,6 +61,16 @@ std::optional<double> check_latitude(std::string_view reply, bool typed);
 
 // "P", "R" or "K" in either case.
 std::optional<HouseSystem> check_house_system(std::string_view reply);
+
+// The replies that stand for the moment of now, for an empty date or time: the clock's date
+// as "DD MON YEAR" ("02 SEP 1990"), and its time of day on the 12-hour clock with its letter
+// (14:45:59 is "2.45" and P, 00:05 "12.05" and A, 12:30 "12.30" and P).
+std::string date_reply_of(const ClockDate& date);
+struct ClockTimeReply {
+  std::string time;
+  char meridiem_letter;  // 'A' or 'P'
+};
+ClockTimeReply time_reply_of(const TimeOfDay& time);
 
 // The chart fields of a checked reply.
 void store_date(ChartState& chart, std::string_view reply, const DateEntry& date);

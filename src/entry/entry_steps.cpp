@@ -13,9 +13,15 @@ namespace zenqaro {
 namespace {
 
 // The help window and the field's row, ready for the reply.
-void prepare(EntryDialog& d, EntryField field) {
-  show_step_help(d.screen, field, d.clock);
+void prepare(EntryDialog& d, EntryField field, const TimeOfDay& computer_time) {
+  show_step_help(d.screen, field, computer_time);
   write_entry_row(d.screen, field);
+}
+void prepare(EntryDialog& d, EntryField field) { prepare(d, field, d.clock.now()); }
+
+// A reply taken from the clock is shown where the typed one would stand.
+void show_reply_taken(EntryDialog& d, EntryField field, const std::string& reply) {
+  write_preset(d.screen, field, kReplyColumn, reply);
 }
 
 std::string typed_reply(EntryDialog& d, EntryField field) {
@@ -33,8 +39,11 @@ void ask_question(EntryDialog& d) {
 
 void ask_date(EntryDialog& d) {
   for (;;) {
-    const std::string reply = typed_reply(d, EntryField::kDate);
+    std::string reply = typed_reply(d, EntryField::kDate);
+    const bool today = reply.empty();
+    if (today) reply = date_reply_of(d.clock.today());
     if (const auto date = check_date(reply, d.chart.month_length)) {
+      if (today) show_reply_taken(d, EntryField::kDate, reply);
       store_date(d.chart, reply, *date);
       return;
     }
@@ -43,18 +52,42 @@ void ask_date(EntryDialog& d) {
 
 void ask_time(EntryDialog& d) {
   for (;;) {
-    if (const auto time = check_time(typed_reply(d, EntryField::kTime))) {
+    const TimeOfDay shown = d.clock.now();
+    prepare(d, EntryField::kTime, shown);
+    std::string reply = d.keys.read_field();
+    d.clock_meridiem.reset();
+    if (reply.empty()) {
+      const ClockTimeReply now = time_reply_of(shown);
+      reply = now.time;
+      d.clock_meridiem = now.meridiem_letter;
+      show_reply_taken(d, EntryField::kTime, reply);
+    }
+    if (const auto time = check_time(reply)) {
       d.chart.local_time = *time;
       return;
     }
   }
 }
 
+namespace {
+
+void take_meridiem(EntryDialog& d, char letter) {
+  d.meridiem_letter = letter;
+  d.chart.local_meridiem = letter == 'A' ? "A.M." : "P.M.";
+}
+
+}  // namespace
+
 void ask_meridiem(EntryDialog& d) {
+  if (d.clock_meridiem) {
+    prepare(d, EntryField::kMeridiem);
+    show_reply_taken(d, EntryField::kMeridiem, std::string(1, *d.clock_meridiem));
+    take_meridiem(d, *d.clock_meridiem);
+    return;
+  }
   for (;;) {
     if (const auto letter = check_meridiem(typed_reply(d, EntryField::kMeridiem))) {
-      d.meridiem_letter = *letter;
-      d.chart.local_meridiem = *letter == 'A' ? "A.M." : "P.M.";
+      take_meridiem(d, *letter);
       return;
     }
   }

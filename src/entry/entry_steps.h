@@ -2,6 +2,8 @@
 // or a typed reply, and starts again, silently, until the reply passes its check.
 #pragma once
 
+#include <optional>
+
 #include "control/chart_state.h"
 #include "entry/greenwich.h"
 #include "place/chart_place.h"
@@ -21,6 +23,9 @@ struct EntryDialog {
   char meridiem_letter = 0;  // 'A' or 'P'
   double longitude_entry = 0;
   DayShift day_shift = DayShift::kNone;
+  // The letter of the computer time, when the time step took it for an empty reply: the A.M. or
+  // P.M. step then takes it without asking.
+  std::optional<char> clock_meridiem = std::nullopt;
   // The place named for the run (zenqaro --place), which fills the zone, longitude and latitude
   // in the first pass in place of the presets; none when the user types them.
   const ChartPlace* place = nullptr;
@@ -30,7 +35,10 @@ struct EntryDialog {
 };
 
 void ask_question(EntryDialog& dialog);
+// An empty reply takes today's date from the clock.
 void ask_date(EntryDialog& dialog);
+// An empty reply takes the computer time that the help shows, and its A.M. or P.M. for the
+// next step.
 void ask_time(EntryDialog& dialog);
 void ask_meridiem(EntryDialog& dialog);
 // The zone, then the Greenwich time from the time, A.M. or P.M. and the zone.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "e2e/headless_run.h"
 #include "e2e/session.h"
 #include "support/in_temp_folder.h"
 
@@ -11,6 +12,9 @@ namespace zenqaro {
 namespace {
 
 using testing::run_session;
+using testing::run_zenqaro;
+using testing::TempDir;
+using testing::write_file;
 
 class ChartData : public testing::InTempFolder {};
 
@@ -28,6 +32,30 @@ TEST_F(ChartData, ImpossibleRepliesAreAskedAgainAndTheReformDayIsGregorian) {
   EXPECT_EQ(s.screens.find("31 FEB 1990  "), std::string::npos) << "no chart of 31 FEB";
   EXPECT_NE(s.screens.find("Venus day"), std::string::npos);
   EXPECT_NE(s.screens.find(" LIB "), std::string::npos);
+}
+
+// The chart of the present moment in two keys: RETURN on the date and on the time takes the
+// computer's date and time (ZENQARO_CLOCK fixes both), and the A.M. or P.M. of its time. The
+// report is the one of the same chart typed out.
+TEST(ChartOfNow, ReturnOnTheDateAndTheTimeCastsThePresentMoment) {
+  const std::string rest = "5\n74.00\n40.43\nP\n\r4report.txt\n7";
+  TempDir now_dir, typed_dir;
+  write_file(now_dir.file("OPTIONS.FIL"), "0\r\n");
+  write_file(typed_dir.file("OPTIONS.FIL"), "0\r\n");
+  const auto now = run_zenqaro(now_dir, "", "xWill I get the job?\n\n\n" + rest,
+                               "ZENQARO_CLOCK='1990-09-02 14:45:00'");
+  const auto typed = run_zenqaro(typed_dir, "", "xWill I get the job?\n02 SEP 1990\n2.45\nP\n" + rest,
+                                 "ZENQARO_CLOCK='1990-09-02 14:45:00'");
+  EXPECT_EQ(now.status, 0) << now.errors;
+  EXPECT_EQ(now.errors, "");
+  EXPECT_NE(now.screens.find("*2*  DATE: DD MON YEAR=   ?\n"), std::string::npos);
+  EXPECT_NE(now.screens.find("*2*  DATE: DD MON YEAR=   ? 02 SEP 1990\n*3*  TIME: HH.MM=         ? 2.45\n"
+                             "     A.M. (A) OR P.M. (P)   P\n"),
+            std::string::npos)
+      << now.screens;
+  const std::string report = testing::read_file(now_dir.file("report.txt"));
+  EXPECT_NE(report.find("02 SEP 1990   2.45 P.M."), std::string::npos) << report.substr(0, 400);
+  EXPECT_EQ(report, testing::read_file(typed_dir.file("report.txt")));
 }
 
 }  // namespace

@@ -41,7 +41,6 @@ TEST(EntryDates, FormsAcceptedAndRefused) {
       {"02 SPE 1990", false},
       {"02 SEP 19900", false},
       {"02  SEP 199", false},
-      {"", false},
       // The year is a whole number of its four characters: blanks before it, or a minus.
       {"01 JAN -999", true, 1, 1, -999, 1},
       {"01 JAN   33", true, 1, 1, 33, 1},
@@ -149,7 +148,6 @@ TEST(EntryTimes, AcceptedFromOneToBelowThirteenWithFewerThanSixtyMinutes) {
       {"0.30", false},
       {"13.00", false},
       {"noon", false},
-      {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -160,6 +158,76 @@ TEST(EntryTimes, AcceptedFromOneToBelowThirteenWithFewerThanSixtyMinutes) {
     const double hours = c.accepted ? c.decimal_hours : 2.75;
     EXPECT_NEAR(run.chart.gmt_day_fraction, (hours + 5) / 24 + 0.5, kTolerance);
   }
+}
+
+// RETURN alone takes the moment of now: today's date, and the computer time that the time
+// step's help shows with its A.M. or P.M., which the next step then takes without asking.
+TEST(EntryNow, AnEmptyDateTakesTodaysDateFromTheClock) {
+  EntryRun run(script({{kDate, "\n"}}));
+  ASSERT_TRUE(run.used_exactly_its_keys());
+  EXPECT_EQ(run.chart.date_text, "17 MAR 2024");
+  EXPECT_EQ(run.chart.chart_day, 17);
+  EXPECT_EQ(run.chart.chart_month, 3);
+  EXPECT_EQ(run.chart.chart_year, 2024);
+  EXPECT_EQ(run.chart.day_of_year, 76);
+  EXPECT_EQ(run.row(3, 29), "17 MAR 2024");
+  EXPECT_EQ(run.colour(3, 29), 15);
+}
+
+TEST(EntryNow, AnEmptyTimeTakesTheComputerTimeShownAndItsLetter) {
+  struct Case {
+    TimeOfDay clock;
+    std::string time_text;
+    double local_time;
+    std::string letter, meridiem;
+  };
+  const Case cases[] = {
+      {{9, 5, 7}, "9.05", 9.05, "A", "A.M."},
+      {{14, 45, 59}, "2.45", 2.45, "P", "P.M."},  // the minute the clock shows
+      {{0, 5, 0}, "12.05", 12.05, "A", "A.M."},   // five past midnight
+      {{12, 30, 0}, "12.30", 12.30, "P", "P.M."}, // half past noon
+      {{23, 59, 59}, "11.59", 11.59, "P", "P.M."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time_text);
+    const FixedClock clock(c.clock, ClockDate{2024, 3, 17});
+    EntryRun run(script({{kTime, "\n"}, {kMeridiem, ""}}), {}, nullptr, clock);
+    ASSERT_TRUE(run.used_exactly_its_keys()) << "the A.M. or P.M. step takes no reply";
+    EXPECT_NEAR(run.chart.local_time, c.local_time, kTolerance);
+    EXPECT_EQ(run.chart.local_meridiem, c.meridiem);
+    EXPECT_EQ(run.row(4, 29), c.time_text);
+    EXPECT_EQ(run.row(5, 29), c.letter);
+    // Greenwich time from the clock's time in zone 5, as if the time had been typed.
+    EntryRun typed(script({{kTime, c.time_text + "\n"}, {kMeridiem, c.letter + "\n"}}));
+    EXPECT_EQ(run.chart.gmt_day_fraction, typed.chart.gmt_day_fraction);
+    EXPECT_EQ(run.chart.gmt_meridiem, typed.chart.gmt_meridiem);
+  }
+}
+
+// Item 3 of the correction menu asks the time, A.M. or P.M. and zone again: RETURN takes the
+// clock's time and letter once more; a typed time asks for its letter.
+TEST(EntryNow, TheCorrectionMenuTakesTheClockAgainOrAsksTheLetterOfATypedTime) {
+  EntryRun now_again(script({}, "3" "\n" "0\n" "\n"));
+  ASSERT_TRUE(now_again.used_exactly_its_keys());
+  EXPECT_NEAR(now_again.chart.local_time, 9.05, kTolerance);
+  EXPECT_EQ(now_again.chart.local_meridiem, "A.M.");
+  EXPECT_EQ(now_again.chart.time_zone, 0);
+
+  EntryRun typed_after_now(script({{kTime, "\n"}, {kMeridiem, ""}}, "3" "2:45\n" "P\n" "5\n" "\n"));
+  ASSERT_TRUE(typed_after_now.used_exactly_its_keys());
+  EXPECT_NEAR(typed_after_now.chart.local_time, 2.45, kTolerance);
+  EXPECT_EQ(typed_after_now.chart.local_meridiem, "P.M.");
+}
+
+TEST(EntryNow, RepliesOfTheClocksDateAndTime) {
+  EXPECT_EQ(date_reply_of(ClockDate{1990, 9, 2}), "02 SEP 1990");
+  EXPECT_EQ(date_reply_of(ClockDate{2024, 12, 31}), "31 DEC 2024");
+  EXPECT_EQ(date_reply_of(ClockDate{33, 1, 5}), "05 JAN 0033");
+  EXPECT_EQ(time_reply_of(TimeOfDay{0, 0, 0}).time, "12.00");
+  EXPECT_EQ(time_reply_of(TimeOfDay{0, 0, 0}).meridiem_letter, 'A');
+  EXPECT_EQ(time_reply_of(TimeOfDay{11, 59, 59}).time, "11.59");
+  EXPECT_EQ(time_reply_of(TimeOfDay{12, 0, 0}).meridiem_letter, 'P');
+  EXPECT_EQ(time_reply_of(TimeOfDay{13, 7, 0}).time, "1.07");
 }
 
 TEST(EntryMeridiem, OneLetterInEitherCase) {
