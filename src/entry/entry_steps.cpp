@@ -5,6 +5,7 @@
 #include "entry/entry_checks.h"
 #include "entry/entry_place.h"
 #include "entry/entry_presets.h"
+#include "entry/entry_reply.h"
 #include "entry/entry_screen.h"
 #include "platform/machine/number_text.h"
 
@@ -26,7 +27,7 @@ void show_reply_taken(EntryDialog& d, EntryField field, const std::string& reply
 
 std::string typed_reply(EntryDialog& d, EntryField field) {
   prepare(d, field);
-  return d.keys.read_field();
+  return read_reply_on_row(d.keys);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void ask_time(EntryDialog& d) {
   for (;;) {
     const TimeOfDay shown = d.clock.now();
     prepare(d, EntryField::kTime, shown);
-    std::string reply = d.keys.read_field();
+    std::string reply = read_reply_on_row(d.keys);
     d.clock_meridiem.reset();
     if (reply.empty()) {
       const ClockTimeReply now = time_reply_of(shown);
@@ -129,7 +130,7 @@ void ask_zone(EntryDialog& d) {
       zone = *preset;
       write_preset(d.screen, EntryField::kZone, kPresetNumberColumn, number_string(zone));
     } else {
-      zone = d.keys.read_number();
+      zone = read_number_on_row(d.keys);
     }
     if (zone_in_range(zone)) break;
   }
@@ -162,7 +163,7 @@ double ask_coordinate(EntryDialog& d, EntryField field, Preset preset_of, Check 
       write_preset(d.screen, field, kPresetNumberColumn, *preset);
       value = check(*preset, false);
     } else {
-      value = check(d.keys.read_field(), true);
+      value = check(read_reply_on_row(d.keys), true);
     }
     if (value) return *value;
   }
@@ -195,7 +196,7 @@ void ask_house_system(EntryDialog& d) {
                    std::string(1, letter_of(*preset)));
       system = preset;
     } else {
-      system = check_house_system(d.keys.read_field());
+      system = check_house_system(read_reply_on_row(d.keys));
     }
     if (system) {
       d.chart.house_system = *system;
