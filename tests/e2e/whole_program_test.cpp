@@ -229,7 +229,7 @@ TEST_F(WholeProgram, NewChartStartsAgainFromTheTitleScreen) {
 }
 
 TEST_F(WholeProgram, EndOfInputEndsTheProgramLikeCtrlBreak) {
-  const auto s = run_session("x");  // the options message takes the key; the title waits
+  const auto s = run_session("");  // no options file, so no message: the title waits
   EXPECT_NE(s.screen.text().find("Press any key to continue"), std::string::npos);
   EXPECT_EQ(s.ending, Ending::kBrokenOff);
 }
