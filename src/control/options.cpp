@@ -217,9 +217,10 @@ void load_options_from(ChartState& chart, TextScreen& screen, Keyboard& keys,
     for (int n = 1; !file.at_end(); ++n) {
       const std::string line = file.read_line();
       if (n >= kOptionSlots) {
-        // A line past the 30th has no option.
+        // The lines after the 30th have no options: one message tells of them all, and they
+        // are not read.
         options_file_message(screen, keys);
-        continue;
+        return;
       }
       const NumberRead read = read_number_prefix(std::string_view(line).substr(0, 7));
       if (!read.found) continue;  // no number: the option keeps its default

@@ -56,9 +56,9 @@ std::optional<std::string> first_options_file(const std::vector<std::string>& pl
 // Sets the defaults, then reads the first options file there is among `places`; when there is
 // none, every option keeps its default without a word. Line n sets option n from its first
 // seven characters; a line whose first seven characters hold no number (an empty line, a line
-// of text) leaves its option at the default. A value outside its option's range, and each line
-// after the 30th, shows the options-file message and waits for a key; that option keeps its
-// default and the options read so far stay in force. A file that is there but cannot be read
+// of text) leaves its option at the default. A value outside its option's range shows the
+// options-file message and waits for a key; that option keeps its default and the options read
+// so far stay in force. Lines after the 30th show the message once, and are not read. A file that is there but cannot be read
 // (a FIFO, a device, a folder, no permission) shows the message once, and every option keeps
 // its default. Only the first 64 KiB are read: a longer file shows the message once after the
 // lines read within them.

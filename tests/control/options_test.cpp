@@ -155,6 +155,17 @@ TEST(Options, ThirtyOneLinesGiveOneMessageAndUseTheFirstThirty) {
   for (int n = 1; n <= 30; ++n) EXPECT_EQ(run.chart.option(n), n);
 }
 
+// However many lines follow the 30th, one message (one key) tells of them.
+TEST(Options, AThousandLinesGiveOneMessageAndUseTheFirstThirty) {
+  for (const int lines : {32, 1000, 20000}) {
+    std::string file;
+    for (int n = 1; n <= lines; ++n) file += std::to_string(n % 30 + 1) + "\r\n";
+    const OptionsRun run = load(&file);
+    EXPECT_EQ(run.messages, 1) << lines << " lines";
+    for (int n = 1; n <= 30; ++n) EXPECT_EQ(run.chart.option(n), n % 30 + 1);
+  }
+}
+
 // A FIFO would hold the start until some program writes into it: it is refused as no file at
 // all. (Should the loader wait all the same, the test writes it a line, so that it fails rather
 // than hangs.)

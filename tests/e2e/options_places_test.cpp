@@ -62,5 +62,17 @@ TEST_F(OptionsPlaces, AnOptionsFileThatCannotBeReadIsStillReported) {
   EXPECT_NE(run.screens.find("ERROR with options file named OPTIONS.FIL"), std::string::npos);
 }
 
+// An options file of a thousand lines asks for one key, not for one a line past the 30th.
+TEST_F(OptionsPlaces, AThousandLinesShowTheMessageOnce) {
+  std::string file;
+  for (int n = 1; n <= 1000; ++n) file += "0\n";
+  write_file(work_.file("OPTIONS.FIL"), file);
+  const auto run = run_zenqaro(work_, "", "k" + kChartAsking, environment());
+  EXPECT_EQ(run.status, 0);
+  const size_t message = run.screens.find("ERROR with options file named OPTIONS.FIL");
+  ASSERT_NE(message, std::string::npos);
+  EXPECT_EQ(run.screens.find("ERROR with options file", message + 1), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zenqaro
