@@ -10,6 +10,7 @@
 #include "platform/devices/printer.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/machine/colours.h"
+#include "platform/machine/cp437.h"
 #include "platform/machine/errors.h"
 #include "program/ephemeris_future.h"
 #include "program/output_routes.h"
@@ -238,7 +239,8 @@ void run_disk_route(const ChartState& chart, Machine& machine) {
   screen.write_line();
   screen.write("Input the name of your file: ");
   const ReportRoute route = ReportRoute::disk(machine.keys.read_field());
-  const std::string& name = route.file_name();
+  // The name is typed in the PC's code page (and shown so); the system takes names in UTF-8.
+  const std::string name = utf8_of_cp437(route.file_name());
   bool failure = false;  // a trapped step has failed
   const auto trap = [&](auto step) {
     if (failed(screen, step)) failure = true;
