@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/basic_math.h"
-#include "ephemeris/chart_steps.h"
 
 namespace zenqaro {
 
