@@ -180,7 +180,4 @@ struct ChartState {
 // needs the screen for its messages.
 void reset(ChartState& chart);
 
-// The start-up data tables (sunrise, sunset, day breaks, month lengths).
-void load_data_tables(ChartState& chart);
-
 }  // namespace zenqaro
