@@ -155,9 +155,6 @@ struct ChartState {
   // under the house note.
   std::string clock_change_note;
 
-  // Work array of the house computation: cusp of house n (1..12) in house order.
-  Slots<double, kHouseSlots> cusp_by_house{};
-
   // Derived by the ephemeris: day number and times of the chart, the sidereal time, the
   // RAMC and obliquity (radians) and the midheaven (degrees).
   double day_number = 0;
