@@ -18,10 +18,12 @@
 #include <stdexcept>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/graphics_file_show.h"
 #include "platform/display/terminal_graphics_show.h"
+#include "platform/display/terminal_keys.h"
 #include "platform/display/terminal_resizes.h"
 #include "platform/display/terminal_size.h"
 #include "platform/graphics/graphics_screen.h"
