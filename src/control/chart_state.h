@@ -1,6 +1,6 @@
-// The chart state: everything the program's units share about the one chart being worked on.
-// Arrays keep the program's numbering (slot 0 unused where numbering starts at 1), so that
-// chart.point_longitude[10] is the Moon and chart.house_cusp[4] the ascendant (1st house).
+// The chart state: everything the units share about the one chart being worked on.
+// Arrays keep the chart's own numbering (slot 0 unused where the numbering starts at 1), so
+// that chart.point_longitude[10] is the Moon and chart.house_cusp[4] the ascendant (1st house).
 #pragma once
 
 #include <cstdint>
@@ -46,8 +46,8 @@ inline constexpr std::string_view kWeekdayNames =
 constexpr int house_of_slot(int slot) { return slot >= 1 && slot <= 12 ? (slot + 8) % 12 + 1 : 0; }
 constexpr int slot_of_house(int house) { return house >= 1 && house <= 12 ? (house + 2) % 12 + 1 : 0; }
 
-// The graphics class of the display as the adapter probe finds it, by the program's numbers
-// for it.
+// The graphics class of the display as the adapter probe finds it, each numbered as its
+// graphics mode is (0 for none).
 enum class AdapterMode : int {
   kNone = 0,               // text only: the chartwheel item only beeps
   kTwoColour640x200 = 2,   // 640x200, two colours

@@ -131,7 +131,7 @@ class SemiArcIteration {
       return;
     }
     // The arc cosine as atan(sqrt(1 - c^2) / c), plus PI when negative: std::acos gives the
-    // same angle faster, and for a negative c the program's PI stands in for pi.
+    // same angle faster, and for a negative c the chart formulas' PI stands in for pi.
     double A = std::acos(c);
     if (c < 0) A += PI - std::numbers::pi;
     const double next = diurnal_ ? ramc_ + A / divisor_ : ramc_ + (PI - A / divisor_);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kBankSize = 8192;
 constexpr int kBanks = 4;
 constexpr int kMonoBytesPerLine = 90;
-constexpr int kLargestRadius = 32767;   // the program's whole numbers are 16-bit
+constexpr int kLargestRadius = 32767;   // a radius is a 16-bit whole number
 constexpr long kFarthestPosition = 1000000;  // positions stay far inside int
 
 int held_in_range(double v) {
