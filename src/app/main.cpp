@@ -15,6 +15,7 @@
 #include "platform/display/terminal_front_end.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/program_arguments.h"
+#include "platform/machine/settings.h"
 #include "platform/print_screen/print_screen_key.h"
 #include "program/place_arguments.h"
 #include "program/program.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+const std::string kUsage = std::string(
     "Usage: zenqaro [--place NAME | --places NAME]\n"
     "Casts the horary chart of the moment a question was asked and serves the menu:\n"
     "chartwheel, horary report on the screen, the printer or a disk file.\n"
@@ -43,7 +44,7 @@ constexpr const char* kUsage =
     "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the current one);\n"
     "                   when set, every graphics screen shown is saved there too\n"
     "  ZENQARO_FONTS    folder of the console fonts for text over graphics\n"
-    "                   (default: /usr/share/consolefonts)\n"
+    "                   (default: ") + zenqaro::kSystemFontFolder + ")\n"
     "  ZENQARO_CLOCK    a fixed time of day HH:MM:SS\n"
     "  ZENQARO_DISPLAY  how graphics screens are shown: kitty, sixel, window or file\n"
     "                   (default: inline when the terminal can, else a window on a\n"

@@ -1,6 +1,6 @@
 // The stand-in PC's disk files: files created for output (never over an existing one), the
 // rename that refuses an existing name, and text files read as lines. A failing operation
-// throws IoError with the code of the program's message table.
+// throws IoError with its condition code (errors.h).
 #pragma once
 
 #include <cstdint>
