@@ -104,14 +104,9 @@ std::string numbered(const std::string& folder, int row, const char* extension) 
 // The chart of a set of arguments, cast as the dialog and the chart steps cast it.
 class Caster {
  public:
-  Caster(const PlatformSettings& settings, const Clock& clock, std::ostream& err) : clock_(clock) {
+  Caster(const PlatformSettings& settings, const Clock& clock, std::ostream& err)
+      : settings_(settings), clock_(clock), err_(err) {
     reset(base_);
-    UnseenConsole console;
-    load_options(base_, console.screen, console.keys);
-    if (console.front_end.waits > 0)
-      err << "zenqaro: OPTIONS.FIL could not be read as it stands; the default values of the "
-             "options are used where it fails\n";
-    base_.adapter_mode = probe_graphics_adapter(settings);
   }
 
   struct Outcome {
@@ -138,6 +133,7 @@ class Caster {
               "--" + std::string(*missing) + " is missing: a chart cast without the dialog needs "
               "every field (--question, --date, --time, --zone, --lon, --lat, --houses; "
               "--place for the zone, --lon and --lat)", {}};
+    load_options_once();
     chart = base_;
     if (!store_replies(chart, replies, place))
       return {kBatchRefused, "the zone of " + outcome.place_name + " at that local time lies "
@@ -161,7 +157,22 @@ class Caster {
     return at->second.first;
   }
 
+  // The options file, read once a run, when the first chart is cast; its message, if any, once.
+  void load_options_once() {
+    if (options_loaded_) return;
+    options_loaded_ = true;
+    UnseenConsole console;
+    load_options(base_, console.screen, console.keys);
+    if (console.front_end.waits > 0)
+      err_ << "zenqaro: OPTIONS.FIL could not be read as it stands; the default values of the "
+              "options are used where it fails\n";
+    base_.adapter_mode = probe_graphics_adapter(settings_);
+  }
+
+  const PlatformSettings& settings_;
   const Clock& clock_;
+  std::ostream& err_;
+  bool options_loaded_ = false;
   ChartState base_;
   std::map<std::string, std::pair<PlaceStart, std::string>> places_;
 };
