@@ -18,6 +18,10 @@ add_custom_target(zenqaro_package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/pack
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${zenqaro_doc_dir})
 
+# The completion of the arguments in bash, where bash-completion looks for it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/zenqaro.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zenqaro)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenqaro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -201,6 +201,28 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenEndsWithStatus1AndLeavesNothingHalf
   EXPECT_EQ(outputs_in(dir), std::vector<std::string>{"kept.txt"});
 }
 
+// The wheel as the adapter's graphics screen in a PNG file; without graphics there is none.
+TEST(CommandLine, WheelIsThePngOfTheAdaptersScreen) {
+  TempDir dir;
+  write_file(dir.file("OPTIONS.FIL"), options_file(0));
+  const ProgramRun run = run_zenqaro(dir, kNewYorkArguments + " --wheel wheel.png", "", "ZENQARO_ADAPTER=hercules");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string png = read_file(dir.file("wheel.png"));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // The image header's width and height: the 720x348 screen.
+  const auto word = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(word(16), 720);
+  EXPECT_EQ(word(20), 348);
+  const ProgramRun none = run_zenqaro(dir, kNewYorkArguments + " --wheel none.png", "", "ZENQARO_ADAPTER=none");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.errors.find("--wheel"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
+}
+
 // A batch: one chart a row, by the columns its header names (a place in place of the zone,
 // longitude and latitude); a refused row is reported with its number and the run goes on.
 TEST(CommandLine, BatchWritesEveryRowThatCanBeCastAndNamesTheOthers) {
@@ -229,6 +251,36 @@ TEST(CommandLine, BatchWritesEveryRowThatCanBeCastAndNamesTheOthers) {
   EXPECT_EQ(files_in(dir.file("reports")), (std::vector<std::string>{"0001.txt", "0003.txt", "0004.txt"}));
   expect_golden(kGolden + "/new_york_file.txt", visible_bytes(read_file(dir.file("reports/0001.txt"))));
   EXPECT_EQ(read_file(dir.file("reports/0003.txt")), read_file(dir.file("reports/0004.txt")));
+}
+
+}  // namespace
+}  // namespace zenqaro
+
+namespace zenqaro {
+namespace {
+
+// What bash's completion offers for the words typed so far (the last one being completed).
+std::string completions(const std::string& words) {
+  testing::TempDir dir;
+  const std::string script = "source '" + std::string(ZENQARO_COMPLETION) + "'\n" +
+                             "COMP_WORDS=('" + std::string(ZENQARO_BINARY) + "' " + words + ")\n" +
+                             "COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n_zenqaro\n" +
+                             "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  testing::write_file(dir.file("complete.sh"), script);
+  const std::string command = "bash '" + dir.file("complete.sh") + "' > '" + dir.file("out.txt") + "' 2>&1";
+  if (std::system(command.c_str()) != 0) return "(bash failed)";
+  return testing::read_file(dir.file("out.txt"));
+}
+
+TEST(CommandLineCompletion, ArgumentsHouseSystemsAndPlaceNamesFromTheGazetteer) {
+  EXPECT_EQ(completions("--hou"), "--houses\n");
+  EXPECT_EQ(completions("--houses ''"), "P\nK\nR\n");
+  EXPECT_EQ(completions("--place Reykjav"), "Reykjavik\n");
+  // A name with a blank comes quoted for the command line; a name in another language gives
+  // the place's own.
+  EXPECT_EQ(completions("--places 'New Yo'"), "New\\ York\n");
+  EXPECT_EQ(completions("--place 'münch'"), "Munich\n");
+  EXPECT_EQ(completions("--place Xyzzyq"), "\n");
 }
 
 }  // namespace
