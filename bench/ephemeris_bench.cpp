@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "control/chart_state.h"
+#include "ephemeris/calendar.h"
 #include "ephemeris/chart_steps.h"
+#include "ephemeris/houses.h"
 #include "ephemeris/planets.h"
 #include "ephemeris/sunmoon.h"
 #include "support/september_1990_chart.h"

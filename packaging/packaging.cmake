@@ -23,6 +23,10 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packag
 # defaults.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/OPTIONS.FIL DESTINATION ${CMAKE_INSTALL_DATADIR}/zenqaro)
 
+# The completion of the arguments in bash, where bash-completion looks for it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/zenqaro.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zenqaro)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenqaro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

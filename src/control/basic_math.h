@@ -1,11 +1,11 @@
-// The program's shared angle and time routines, and its number conventions.
+// The chart's shared angle and time routines, and their number conventions.
 #pragma once
 
 #include <cmath>
 
 namespace zenqaro {
 
-// The one value of pi used by every computation of the program.
+// The one value of pi of every chart formula.
 constexpr double PI = 3.1415926535;
 
 // The tiny angle (single-precision 1.74533E-9) substituted for exact zeros.
@@ -15,7 +15,7 @@ constexpr double kTinyAngle = static_cast<double>(1.74533E-9f);
 inline double INT(double x) { return std::floor(x); }
 
 // A decimal constant of seven or fewer significant digits, held as the nearest
-// single-precision value widened to double, as the program's formulas hold them.
+// single-precision value widened to double, as the chart formulas hold them.
 constexpr double sp(double x) { return static_cast<double>(static_cast<float>(x)); }
 
 inline double rad_to_deg(double x) { return x * 180 / PI; }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "control/data_tables.h"
+
 namespace zenqaro {
 
 std::string_view table_slot(std::string_view table, int k, int width) {

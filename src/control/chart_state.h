@@ -1,6 +1,6 @@
-// The chart state: everything the program's units share about the one chart being worked on.
-// Arrays keep the program's numbering (slot 0 unused where numbering starts at 1), so that
-// chart.point_longitude[10] is the Moon and chart.house_cusp[4] the ascendant (1st house).
+// The chart state: everything the units share about the one chart being worked on.
+// Arrays keep the chart's own numbering (slot 0 unused where the numbering starts at 1), so
+// that chart.point_longitude[10] is the Moon and chart.house_cusp[4] the ascendant (1st house).
 #pragma once
 
 #include <cstdint>
@@ -46,8 +46,8 @@ inline constexpr std::string_view kWeekdayNames =
 constexpr int house_of_slot(int slot) { return slot >= 1 && slot <= 12 ? (slot + 8) % 12 + 1 : 0; }
 constexpr int slot_of_house(int house) { return house >= 1 && house <= 12 ? (house + 2) % 12 + 1 : 0; }
 
-// The graphics class of the display as the adapter probe finds it, by the program's numbers
-// for it.
+// The graphics class of the display as the adapter probe finds it, each numbered as its
+// graphics mode is (0 for none).
 enum class AdapterMode : int {
   kNone = 0,               // text only: the chartwheel item only beeps
   kTwoColour640x200 = 2,   // 640x200, two colours
@@ -141,9 +141,6 @@ struct ChartState {
   // under the house note.
   std::string clock_change_note;
 
-  // Work array of the house computation: cusp of house n (1..12) in house order.
-  Slots<double, kHouseSlots> cusp_by_house{};
-
   // Derived by the ephemeris: day number and times of the chart, the sidereal time, the
   // RAMC and obliquity (radians) and the midheaven (degrees).
   double day_number = 0;
@@ -165,8 +162,5 @@ struct ChartState {
 // Option defaults and OPTIONS.FIL are loaded by the start-up sequence (load_options), which
 // needs the screen for its messages.
 void reset(ChartState& chart);
-
-// The start-up data tables (sunrise, sunset, day breaks, month lengths).
-void load_data_tables(ChartState& chart);
 
 }  // namespace zenqaro

@@ -1,8 +1,6 @@
-// The start-up data tables: sunrise and sunset in local mean time (H.MM form) for seven
-// latitudes and 42 days of the year, the days those columns stand for, and the month lengths.
-#include <cstddef>
+#include "control/data_tables.h"
 
-#include "control/chart_state.h"
+#include <cstddef>
 
 namespace zenqaro {
 

@@ -1,4 +1,4 @@
-// A numbered table of the chart: N slots read by int, in the program's own numbering (slot 0
+// A numbered table of the chart: N slots read by int, in the chart's own numbering (slot 0
 // unused where the numbering starts at 1), so that code reads chart.point_longitude[10] for the
 // Moon. A slot read past the table stops the program in a checked build (the asan preset)
 // instead of reading a neighbour.

@@ -30,9 +30,10 @@ void run_entry(EntryDialog& d, int entry) {
 }  // namespace
 
 void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, const Clock& clock,
-                     const ChartPlace* place) {
+                     const ChartPlace* place, const ChartReplies* replies) {
   EntryDialog dialog{chart, screen, keys, clock};
   dialog.place = place;
+  dialog.replies = replies;
   for (int entry : {1, 2, 3, 6, 7, 8}) run_entry(dialog, entry);
   for (;;) {
     show_correction_menu(screen);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control/basic_math.h"
+#include "entry/greenwich.h"
 #include "platform/machine/ascii_case.h"
 #include "platform/machine/number_text.h"
 
@@ -164,6 +165,18 @@ void store_date(ChartState& chart, std::string_view reply, const DateEntry& date
   chart.chart_month = date.month;
   chart.chart_year = date.year;
   chart.day_of_year = date.day_of_year;
+}
+
+void store_meridiem(ChartState& chart, char meridiem_letter) {
+  chart.local_meridiem = meridiem_letter == 'A' ? "A.M." : "P.M.";
+}
+
+void store_zone(ChartState& chart, double zone, char meridiem_letter) {
+  chart.time_zone = zone;
+  const GreenwichTime g = greenwich_time(chart.local_time, meridiem_letter, zone);
+  chart.gmt_time = g.time;
+  chart.gmt_meridiem = g.meridiem;
+  chart.gmt_day_fraction = g.day_fraction;
 }
 
 void store_longitude(ChartState& chart, double entry) {

@@ -76,5 +76,9 @@ ClockTimeReply time_reply_of(const TimeOfDay& time);
 void store_date(ChartState& chart, std::string_view reply, const DateEntry& date);
 void store_longitude(ChartState& chart, double entry);
 void store_latitude(ChartState& chart, double entry);
+// A.M. or P.M. by its letter.
+void store_meridiem(ChartState& chart, char meridiem_letter);
+// The zone, and the Greenwich time from the local time, A.M. or P.M. and the zone.
+void store_zone(ChartState& chart, double zone, char meridiem_letter);
 
 }  // namespace zenqaro

@@ -1,7 +1,6 @@
 #include "ephemeris/calendar.h"
 
 #include "control/basic_math.h"
-#include "ephemeris/chart_steps.h"
 
 namespace zenqaro {
 

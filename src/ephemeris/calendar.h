@@ -40,4 +40,8 @@ double ramc_of(double sidereal_time_days, double longitude_west);
 // "HHH  MMM  SSS " text of the local sidereal time; 12 hours later for a southern chart.
 std::string sidereal_time_text_of(double ramc, bool southern);
 
+// The chart step of the calendar: the chart's day number, weekday, centuries from 1900,
+// sidereal time, RAMC and its text.
+void compute_calendar(ChartState& chart);
+
 }  // namespace zenqaro

@@ -4,7 +4,6 @@
 
 #include "control/basic_math.h"
 #include "ephemeris/calendar.h"
-#include "ephemeris/chart_steps.h"
 #include "ephemeris/planets.h"
 #include "ephemeris/sunmoon.h"
 

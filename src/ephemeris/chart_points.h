@@ -34,4 +34,10 @@ bool is_retrograde(double today, double next_day);
 // many degrees back. 0 when no slot holds it.
 int house_slot_of(double longitude, const Slots<double, kHouseSlots>& house_cusp, double allowance);
 
+// The chart steps of the points (their longitudes at the chart moment and a day later, and
+// the retrograde marks) and of the house each point is in, with and without the cusp
+// allowance of option 22.
+void compute_chart_points(ChartState& chart);
+void place_points_in_houses(ChartState& chart);
+
 }  // namespace zenqaro

@@ -1,5 +1,9 @@
 #include "ephemeris/chart_steps.h"
 
+#include "ephemeris/calendar.h"
+#include "ephemeris/chart_points.h"
+#include "ephemeris/houses.h"
+
 namespace zenqaro {
 
 bool cast_chart(ChartState& chart) {

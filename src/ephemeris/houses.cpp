@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/basic_math.h"
-#include "ephemeris/chart_steps.h"
 
 namespace zenqaro {
 
@@ -132,7 +131,7 @@ class SemiArcIteration {
       return;
     }
     // The arc cosine as atan(sqrt(1 - c^2) / c), plus PI when negative: std::acos gives the
-    // same angle faster, and for a negative c the program's PI stands in for pi.
+    // same angle faster, and for a negative c the chart formulas' PI stands in for pi.
     double A = std::acos(c);
     if (c < 0) A += PI - std::numbers::pi;
     const double next = diurnal_ ? ramc_ + A / divisor_ : ramc_ + (PI - A / divisor_);
@@ -233,10 +232,10 @@ bool compute_house_cusps(ChartState& chart) {
   if (!cusps) cusps = regiomontanus_cusps(ramc, eps, phi);
   if (fell_back) chart.house_system = HouseSystem::kRegiomontanus;
 
-  chart.cusp_by_house = {};
-  for (size_t i = 1; i <= 12; ++i) chart.cusp_by_house[i] = (*cusps)[i];
-  for (size_t i = 1; i <= 9; ++i) chart.house_cusp[i + 3] = chart.cusp_by_house[i];
-  for (size_t i = 10; i <= 12; ++i) chart.house_cusp[i - 9] = chart.cusp_by_house[i];
+  // The cusps in house order go into the chart's slot order, which starts at the 10th house.
+  const HouseCircle& cusp_by_house = *cusps;
+  for (size_t i = 1; i <= 9; ++i) chart.house_cusp[i + 3] = cusp_by_house[i];
+  for (size_t i = 10; i <= 12; ++i) chart.house_cusp[i - 9] = cusp_by_house[i];
   for (size_t i = 1; i <= 12; ++i) {
     if (chart.house_cusp[i] > 360) chart.house_cusp[i] -= 360;
     if (chart.house_cusp[i] < 0) chart.house_cusp[i] += 360;

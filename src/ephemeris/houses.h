@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "control/chart_state.h"
 #include "control/slots.h"
 
 namespace zenqaro {
@@ -25,5 +26,11 @@ std::optional<HouseCircle> koch_cusps(double ramc, double obliquity, double lati
 std::optional<HouseCircle> placidus_cusps(double ramc, double obliquity, double latitude,
                                           double ascendant, double midheaven,
                                           int* most_rounds = nullptr);
+
+// The chart steps of the angles (obliquity, midheaven, ascendant) and of the house cusps in
+// the chart's house system. compute_house_cusps returns true when the chosen system (Placidus
+// or Koch) is undefined at the chart's latitude and Regiomontanus houses were used instead.
+void compute_angles(ChartState& chart);
+bool compute_house_cusps(ChartState& chart);
 
 }  // namespace zenqaro

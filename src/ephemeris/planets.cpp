@@ -222,7 +222,7 @@ Vector heliocentric_vector(const OrbitElements& el) {
   const double z = u.sin * i.sin;
   // The chart's heliocentric longitudes are those of the spherical longitude in degrees, which
   // writes the half and the full turn as 180 and 360 degrees and takes them to radians with the
-  // program's PI: left of the y axis its direction falls short of the true one by pi - PI,
+  // chart formulas' PI: left of the y axis its direction falls short of the true one by pi - PI,
   // below the x axis on the right by twice that. The vector is given the same small turn, so
   // that the chart's longitudes stay what they are to the last bit.
   constexpr double kShortfall = PI - std::numbers::pi;

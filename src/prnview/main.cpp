@@ -23,7 +23,7 @@ namespace {
 using namespace zenqaro::prnview;
 using zenqaro::PsfFont;
 
-constexpr const char* kUsage =
+const std::string kUsage = std::string(
     "Usage: prnview [--pdf FILE] [-o PREFIX] [--paper letter|a4] [--quiet] [--font FILE] [FILE]\n"
     "Renders a captured printer stream (default LPT1.PRN; - for standard input) as the\n"
     "printer would print it: Epson-compatible text and bit images, and Toshiba 1351\n"
@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "  --paper NAME   letter or a4 (default: the system's paper, /etc/papersize)\n"
     "  --quiet        say nothing about the stream's unknown commands\n"
     "  --font FILE    the console font for the characters (default\n"
-    "                 /usr/share/consolefonts/Lat15-VGA16.psf.gz)\n"
+    "                 ") + kDefaultFontPath + ")\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"

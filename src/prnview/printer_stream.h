@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/graphics/psf_font.h"
+#include "platform/machine/settings.h"
 #include "prnview/page.h"
 
 namespace zenqaro::prnview {
@@ -43,7 +44,7 @@ inline constexpr int kTicksPerInch = PaperGeometry::kDotsPerInch * kTicksPerPixe
 
 // The console font the characters are printed in unless another is asked for; each character
 // is the font's glyph for its code page 437 byte, scaled to the pitch.
-inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/Lat15-VGA16.psf.gz";
+inline const std::string kDefaultFontPath = std::string(kSystemFontFolder) + "/Lat15-VGA16.psf.gz";
 
 // Character widths in page pixels.
 inline constexpr int kPicaWidth = 36;       // 10 per inch

@@ -48,19 +48,7 @@ bool write_report(const ChartState& chart, const ReportRoute& route, Machine& ma
                   OutputChannel& out, bool after_report) {
   Report report(chart, out, machine.screen, machine.keys, route);
   try {
-    write_horary_report(report);
-    if (after_report) {
-      // The console pauses between the strengths and the parts that follow the report.
-      if (route.to_screen()) machine.keys.wait_for_key();
-      write_critical_degrees(report);
-      write_antiscia(report);
-      write_midpoints_open(report);
-    }
-    if (perfection_wanted(chart)) {
-      EphemerisFuture future(chart);
-      write_perfection(report, future);
-    }
-    out.close();
+    write_whole_report(report, after_report);
     return true;
   } catch (const IoError& e) {
     report_io_error(machine.screen, e.code());
@@ -194,6 +182,33 @@ class SpaceTestFile {
 };
 
 }  // namespace
+
+void write_whole_report(Report& report, bool after_report) {
+  write_horary_report(report);
+  if (after_report) {
+    // The console pauses between the strengths and the parts that follow the report.
+    if (report.route.to_screen()) report.keys.wait_for_key();
+    write_critical_degrees(report);
+    write_antiscia(report);
+    write_midpoints_open(report);
+  }
+  if (perfection_wanted(report.chart)) {
+    EphemerisFuture future(report.chart);
+    write_perfection(report, future);
+  }
+  report.out.close();
+}
+
+DiskReport disk_report(const ChartState& chart, const std::string& file_name, TextScreen& screen,
+                       Keyboard& keys) {
+  DiskReport written;
+  ByteChannel out(std::make_unique<MemorySink>(written.bytes), ReportRoute::disk(file_name).line_width());
+  out.write_line(printer_setup_bytes(chart));
+  Report report(chart, out, screen, keys, ReportRoute::disk(file_name));
+  write_whole_report(report, true);
+  written.tally = report.tally;
+  return written;
+}
 
 std::string path_prefix(const std::string& name) {
   const size_t last = name.find_last_of("/\\:");

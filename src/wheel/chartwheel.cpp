@@ -302,10 +302,11 @@ void draw_chartwheel(const ChartState& chart, GraphicsScreen& g, WheelState& whe
   c.step([&] { g.clear(); });
   if (!wheel.glyphs_ready) {
     load_glyphs(c, layout, wheel);
-    settle_question(chart, wheel, c, keys);
+    if (!wheel.question_settled) settle_question(chart, wheel, c, keys);
   }
   c.step([&] { g.clear(); });
   wheel.glyphs_ready = true;
+  wheel.question_settled = true;
   centre_text(chart, wheel.question, c);
   rings_and_spokes(layout, c);
   house_numbers(layout, c);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "control/basic_math.h"
-#include "ephemeris/chart_steps.h"
 #include "support/case_names.h"
 
 namespace zenqaro {

@@ -10,7 +10,6 @@
 
 #include "angle_matchers.h"
 #include "control/basic_math.h"
-#include "ephemeris/chart_steps.h"
 #include "support/chart_state_printers.h"
 
 namespace zenqaro {

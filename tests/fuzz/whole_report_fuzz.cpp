@@ -18,7 +18,7 @@
 #include "report/critical_degrees.h"
 #include "report/horary_report.h"
 #include "report/midpoints.h"
-#include "support/memory_sink.h"
+#include "platform/devices/output_channel.h"
 
 namespace {
 

@@ -190,5 +190,19 @@ TEST(PlatformPrintScreenKey, InATypedLineF12PrintsAndIsNotTyped) {
   EXPECT_EQ(pressed, 1);
 }
 
+TEST(PlatformPrintScreenKey, F12AfterTheLinesFirstKeyAndF12PolledArePrintedAndNoKeys) {
+  std::istringstream in("A" + std::string("\0\x86", 2) + "B\n" + std::string("\0\x86", 2) + "C");
+  TextScreen screen;
+  StreamFrontEnd front(in, nullptr);
+  Keyboard keys(screen, front);
+  int pressed = 0;
+  keys.set_print_screen_handler([&] { ++pressed; });
+  EXPECT_EQ(keys.read_line(), "AB");
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(keys.poll_key(), std::nullopt);
+  EXPECT_EQ(pressed, 2);
+  EXPECT_EQ(keys.poll_key(), "C");
+}
+
 }  // namespace
 }  // namespace zenqaro

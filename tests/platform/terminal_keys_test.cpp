@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/terminal_front_end.h"
+#include "platform/display/terminal_keys.h"
 #include "platform/machine/cp437.h"
 
 namespace zenqaro {

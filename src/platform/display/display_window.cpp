@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics_screen.h"
 #include "platform/graphics/png_writer.h"
 #include "platform/machine/cp437.h"
+#include "platform/machine/keyboard.h"
 
 namespace zenqaro {
 

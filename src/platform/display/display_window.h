@@ -35,8 +35,6 @@ struct WindowEvents {
 
 // The close of the window, as the key it counts for.
 constexpr int kWindowClosedKey = 13;
-// The second byte of the key code that stands for SHIFT-PrtSc (after a zero).
-constexpr int kPrintScreenSecondByte = 134;
 
 class SdlVideo;
 

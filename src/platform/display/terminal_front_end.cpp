@@ -18,10 +18,13 @@
 #include <stdexcept>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/graphics_file_show.h"
+#include "platform/display/terminal_capability.h"
 #include "platform/display/terminal_graphics_show.h"
+#include "platform/display/terminal_keys.h"
 #include "platform/display/terminal_resizes.h"
 #include "platform/display/terminal_size.h"
 #include "platform/graphics/graphics_screen.h"
@@ -34,17 +37,12 @@ namespace {
 
 // The terminal's own string for a capability, appended to `out` (nothing when it has none).
 void append_capability(std::string& out, const char* name) {
-  const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
-  out += s;
+  if (const char* s = terminal_capability(name)) out += s;
 }
 
 // The program draws by moving the cursor; a terminal that cannot (TERM=dumb) would show
 // nothing at all.
-bool has_cursor_addressing() {
-  const char* cup = tigetstr("cup");
-  return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
-}
+bool has_cursor_addressing() { return terminal_capability("cup") != nullptr; }
 
 // The PC's colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown, grey) as the
 // terminal's colour numbers.

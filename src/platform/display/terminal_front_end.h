@@ -35,7 +35,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/display/display_choice.h"
 #include "platform/display/screen_naming.h"
@@ -70,10 +69,6 @@ class TerminalFrontEnd : public FrontEnd {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// The PC key bytes for a terminal function key (an ncurses KEY_ code): 0 and the scan code, or
-// one byte for Enter and Backspace; nothing for a key the PC keyboard does not have.
-std::vector<int> pc_bytes_for_function_key(int key_code);
 
 // The message shown while the terminal is too small for the 80x25 screen.
 std::string terminal_too_small_message(int columns, int rows);

@@ -1,8 +1,7 @@
-// The terminal's keys as the PC's key bytes.
+#include "platform/display/terminal_keys.h"
+
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-
-#include "platform/display/terminal_front_end.h"
 
 namespace zenqaro {
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/display/terminal_capability.h"
 #include "platform/machine/text_screen.h"
 
 namespace zenqaro {
@@ -14,9 +15,8 @@ std::string window_size_request(int rows, int columns) {
 }
 
 std::string whole_terminal_scroll_region(int rows) {
-  char name[] = "csr";
-  const char* csr = tigetstr(name);
-  if (csr == nullptr || csr == reinterpret_cast<const char*>(-1)) return {};
+  const char* csr = terminal_capability("csr");
+  if (csr == nullptr) return {};
   const char* region = tiparm(csr, 0, std::max(rows, 1) - 1);
   return region != nullptr ? std::string(region) : std::string();
 }

@@ -1,6 +1,6 @@
 // The display adapter of the stand-in PC, as ZENQARO_ADAPTER names it: which graphics modes a
 // switch may choose. A mode the adapter lacks is refused as the hardware refuses it, with the
-// illegal function call (IoError 5), which the program's adapter probe catches.
+// illegal function call (IoError 5), which the adapter probe at start-up catches.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "platform/graphics/psf_font.h"
 #include "platform/machine/ascii_case.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kBankSize = 8192;
 constexpr int kBanks = 4;
 constexpr int kMonoBytesPerLine = 90;
-constexpr int kLargestRadius = 32767;   // the program's whole numbers are 16-bit
+constexpr int kLargestRadius = 32767;   // a radius is a 16-bit whole number
 constexpr long kFarthestPosition = 1000000;  // positions stay far inside int
 
 int held_in_range(double v) {
@@ -289,8 +290,10 @@ void GraphicsScreen::draw(std::string_view commands) {
       }
     } else {
       const double n = in.number_follows() ? in.number() : 1.0;
-      // Turned counter-clockwise as seen on the screen, whose y axis points down.
-      const double radians = turtle_angle_ * 3.14159265358979323846 / 180.0;
+      // Turned counter-clockwise as seen on the screen, whose y axis points down. The turn is
+      // the drawing's own geometry and takes the exact pi; the ten-digit PI of the chart
+      // formulas (basic_math.h) belongs to the chart's numbers, not to the pixels of a turn.
+      const double radians = turtle_angle_ * std::numbers::pi / 180.0;
       const double cs = std::cos(radians), sn = std::sin(radians);
       const double dx = (ux * cs + uy * sn) * n * step * horizontal_stretch;
       const double dy = (-ux * sn + uy * cs) * n * step;

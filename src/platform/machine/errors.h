@@ -1,5 +1,5 @@
-// The failures of the stand-in PC: device and file errors carry the code of the program's
-// message table; CTRL-BREAK ends the program.
+// The failures of the stand-in PC: device and file errors carry a condition code, numbered as
+// the I/O handler's message table numbers them; CTRL-BREAK ends the program.
 #pragma once
 
 #include <stdexcept>
@@ -8,7 +8,7 @@
 namespace zenqaro {
 
 // The conditions a device, a file or a drawing operation can fail with, numbered as the
-// program's message table numbers them. Only the message table turns a code into its number.
+// I/O handler's message table numbers them. Only the message table turns a code into its number.
 enum class ErrorCode : int {
   // A graphics mode the display lacks, or a drawing operation given what it cannot do. It has
   // no line of its own in the message table.

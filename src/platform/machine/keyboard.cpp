@@ -14,12 +14,17 @@ int Keyboard::read_byte() {
     const int b = front_.wait_byte(screen_);
     if (b != 0 || !print_screen_) return b;
     const int second = front_.wait_byte(screen_);
-    if (second != kPrintScreenSecondByte) {
+    if (!took_print_screen(second)) {
       pending_ = second;
       return 0;
     }
-    print_screen_();
   }
+}
+
+bool Keyboard::took_print_screen(int second) {
+  if (second != kPrintScreenSecondByte || !print_screen_) return false;
+  print_screen_();
+  return true;
 }
 
 int Keyboard::second_byte() {
@@ -46,10 +51,7 @@ std::optional<std::string> Keyboard::poll_key() {
   std::string key(1, static_cast<char>(*b));
   if (*b == 0) {
     const int second = front_.wait_byte(screen_);
-    if (second == kPrintScreenSecondByte && print_screen_) {
-      print_screen_();
-      return std::nullopt;
-    }
+    if (took_print_screen(second)) return std::nullopt;
     key += static_cast<char>(second);
   }
   return key;
@@ -86,7 +88,7 @@ std::string Keyboard::read_typed_line(LineEcho& echo) {
     if (b == 0) {
       // An extended key has no place in a typed line; F12 stands for SHIFT-PrtSc there too.
       const int second = pending_ ? read_byte() : front_.next_line_byte(screen_);
-      if (second == kPrintScreenSecondByte && print_screen_) print_screen_();
+      took_print_screen(second);
       continue;
     }
     if (b == 8 || b == 127) {

@@ -34,6 +34,10 @@ class ScreenEcho final : public LineEcho {
   Screen& screen_;
 };
 
+// The second byte of the key code that stands for SHIFT-PrtSc (after a zero). It is F12's: a
+// terminal that cannot deliver SHIFT-PrtSc gives it for F12, a window gives it for PrtSc.
+inline constexpr int kPrintScreenSecondByte = 134;
+
 class Keyboard {
  public:
   Keyboard(TextScreen& screen, FrontEnd& front_end) : screen_(screen), front_(front_end) {}
@@ -69,7 +73,6 @@ class Keyboard {
   // SHIFT-PrtSc is no key: the PC's print-screen service answers it, and the program never
   // sees it. Where a terminal cannot deliver SHIFT-PrtSc, F12 (a zero, then 134) stands for it.
   // Without a handler the key reaches the program as any other extended key.
-  static constexpr int kPrintScreenSecondByte = 134;
   void set_print_screen_handler(std::function<void()> handler) {
     print_screen_ = std::move(handler);
   }
@@ -81,6 +84,9 @@ class Keyboard {
   void redo_from_start();
   // The second byte of an extended key whose first byte was returned already.
   int second_byte();
+  // Runs the print-screen handler when `second`, an extended key's second byte, is SHIFT-PrtSc
+  // and there is a handler; true when it ran, and the key is spent.
+  bool took_print_screen(int second);
   TextScreen& screen_;
   FrontEnd& front_;
   std::function<void()> print_screen_;
