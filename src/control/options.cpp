@@ -161,6 +161,11 @@ void write_default_options(const std::string& path) {
   }
 }
 
+// The build names the installed default's place. Sources built on their own (the fuzz
+// targets) install nothing, and look for no installed default.
+#ifndef ZENQARO_INSTALLED_OPTIONS_FILE
+#define ZENQARO_INSTALLED_OPTIONS_FILE ""
+#endif
 std::string installed_options_file() { return ZENQARO_INSTALLED_OPTIONS_FILE; }
 
 std::vector<std::string> options_file_places(
@@ -179,7 +184,7 @@ std::vector<std::string> options_file_places(
     places.push_back(*config + "/zenqaro/" + kOptionsFileName);
   else if (const auto home = value("HOME"))
     places.push_back(*home + "/.config/zenqaro/" + kOptionsFileName);
-  places.push_back(installed_default);
+  if (!installed_default.empty()) places.push_back(installed_default);
   return places;
 }
 

@@ -38,12 +38,13 @@ class OptionsFileError : public std::runtime_error {
 // system's reason, and a file left half written is removed.
 void write_default_options(const std::string& path);
 
-// The installed default options file (in the data folder of the installation prefix).
+// The installed default options file (in the data folder of the installation prefix); empty
+// for a build that names none.
 std::string installed_options_file();
 // The places the options file is looked for, in order: OPTIONS.FIL in the current folder,
 // $XDG_CONFIG_HOME/zenqaro/OPTIONS.FIL (when XDG_CONFIG_HOME names an absolute folder, else
-// $HOME/.config/zenqaro/OPTIONS.FIL), and `installed_default`. `environment` gives a variable's
-// value, nothing when it is not set.
+// $HOME/.config/zenqaro/OPTIONS.FIL), and `installed_default` (unless empty). `environment`
+// gives a variable's value, nothing when it is not set.
 std::vector<std::string> options_file_places(
     const std::function<std::optional<std::string>(const char*)>& environment,
     const std::string& installed_default);

@@ -295,6 +295,7 @@ TEST(Options, PlacesAreTheCurrentFolderTheUsersConfigurationAndTheInstalledDefau
             (Places{"OPTIONS.FIL", "/home/ann/.config/zenqaro/OPTIONS.FIL", "/usr/share/zenqaro/OPTIONS.FIL"}))
       << "a relative folder is not taken";
   EXPECT_EQ(places({}), (Places{"OPTIONS.FIL", "/usr/share/zenqaro/OPTIONS.FIL"}));
+  EXPECT_EQ(options_file_places([](const char*) { return std::nullopt; }, ""), Places{"OPTIONS.FIL"});
   EXPECT_EQ(installed_options_file().substr(installed_options_file().size() - 20), "/zenqaro/OPTIONS.FIL");
 }
 
