@@ -118,9 +118,8 @@ class Caster {
   Outcome cast(const ChartArguments& arguments, ChartState& chart) {
     Outcome outcome;
     ChartReplies replies;
-    if (const auto refusal = chart_replies_of(arguments, base_, replies))
+    if (const auto refusal = chart_replies_of(arguments, base_, clock_, replies))
       return {kBatchRefused, refusal->line, {}};
-    (void)clock_;
     const ChartPlace* place = nullptr;
     if (arguments.place) {
       const PlaceStart& found = place_named(*arguments.place, outcome.message);

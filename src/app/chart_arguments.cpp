@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "entry/entry_checks.h"
@@ -108,8 +109,32 @@ std::optional<ClockReply> clock_reply(std::string_view value) {
   return ClockReply{reply, h < 12 ? 'A' : 'P'};
 }
 
+double system_zone_at(const ClockDate& date, const TimeOfDay& time) {
+  std::tm local{};
+  local.tm_year = date.year - 1900;
+  local.tm_mon = date.month - 1;
+  local.tm_mday = date.day;
+  local.tm_hour = time.hours;
+  local.tm_min = time.minutes;
+  local.tm_sec = time.seconds;
+  local.tm_isdst = -1;
+  const std::time_t moment = std::mktime(&local);
+  std::tm taken{};
+  if (moment == static_cast<std::time_t>(-1) || localtime_r(&moment, &taken) == nullptr) return 0;
+  return -static_cast<double>(taken.tm_gmtoff) / 3600;
+}
+
 std::optional<ArgumentRefusal> chart_replies_of(const ChartArguments& a, const ChartState& chart,
-                                                ChartReplies& replies) {
+                                                const Clock& clock, ChartReplies& replies) {
+  if (a.now) {
+    const ClockDate today = clock.today();
+    const TimeOfDay time = clock.now();
+    replies.date = date_reply_of(today);
+    const ClockTimeReply reply = time_reply_of(time);
+    replies.time = reply.time;
+    replies.meridiem = reply.meridiem_letter;
+    if (!a.zone && !a.place) replies.zone = system_zone_at(today, time);
+  }
   if (a.question) {
     replies.question = question_reply(*a.question);
     if (!replies.question)

@@ -9,6 +9,7 @@
 
 #include "control/chart_state.h"
 #include "entry/chart_replies.h"
+#include "platform/machine/clock.h"
 
 namespace zenqaro {
 
@@ -37,8 +38,14 @@ bool set_chart_argument(ChartArguments& arguments, std::string_view name, std::s
 // value refused ends the conversion. `chart` supplies the month lengths. `--time` takes the
 // dialog's clock with A or P ("2.45P", "2:45 PM") or the 24-hour clock ("14:45"); a question
 // is taken as UTF-8 and held in the PC's bytes, as the dialog takes a typed one.
+// With --now the date and time are the clock's, and the zone (unless --zone or --place gives
+// it) the system's local zone at that moment.
 std::optional<ArgumentRefusal> chart_replies_of(const ChartArguments& arguments, const ChartState& chart,
-                                                ChartReplies& replies);
+                                                const Clock& clock, ChartReplies& replies);
+
+// The system's local zone at a local date and time, in hours behind Greenwich (the local time
+// zone's rules: TZ, else /etc/localtime).
+double system_zone_at(const ClockDate& date, const TimeOfDay& time);
 
 // The time of `--time` as the dialog's reply ("2.45") and its A or P; nothing when it is none of
 // the forms above.

@@ -41,6 +41,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   add_named(app, "--wheel", cl.wheel);
   add_named(app, "--json", cl.json);
   add_named(app, "--batch", cl.batch);
+  std::vector<std::string> words;
+  CLI::Option* casebook = app.add_option("--casebook", words)->expected(0, -1)->allow_extra_args();
+  add_named(app, "--open", cl.open);
+  std::string options_file;
+  CLI::Option* write_options = app.add_option("--write-options", options_file)->expected(0, 1);
+  std::vector<std::string> outcome;
+  CLI::Option* outcome_option = app.add_option("--outcome", outcome)->expected(2);
 
   std::vector<std::string> arguments;
   for (int i = argc - 1; i >= 1; --i) arguments.emplace_back(argv[i]);
@@ -50,6 +57,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     parsed.refusal = e.what();
     return parsed;
   }
+  if (casebook->count() > 0) cl.casebook = words;
+  if (write_options->count() > 0) cl.write_options = options_file;
+  if (outcome_option->count() > 0) cl.outcome = std::make_pair(outcome.at(0), outcome.at(1));
   if (c.place && (c.zone || c.lon || c.lat))
     parsed.refusal = "--place gives the zone, longitude and latitude; leave out --zone, --lon and --lat";
   else if (c.now && (c.date || c.time))

@@ -16,6 +16,14 @@ struct CommandLine {
   std::optional<std::string> place_names;      // --place-names PREFIX: names only, for completion
   // Outputs: with any of them the chart is cast, written, and the program ends.
   std::optional<std::string> report, wheel, json, batch;
+  // The casebook: --casebook [WORDS] lists its records (those whose question or comments hold
+  // every word), --open N|FILE.aaf[:N] casts a kept record again, --outcome N TEXT records what
+  // happened.
+  std::optional<std::vector<std::string>> casebook;
+  std::optional<std::string> open;
+  std::optional<std::pair<std::string, std::string>> outcome;
+  // --write-options [FILE]: the commented default options file, written new, and the end.
+  std::optional<std::string> write_options;
   bool help = false, version = false;
 
   bool batch_output() const { return report || wheel || json || batch; }

@@ -11,6 +11,7 @@
 
 #include "app/batch.h"
 #include "app/command_line.h"
+#include "control/options.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/display_choice.h"
 #include "platform/display/stream_front_end.h"
@@ -26,10 +27,10 @@
 namespace {
 
 const std::string kUsage = std::string(
-    "Usage: zenqaro [CHART ARGUMENTS] [--place NAME]\n"
-    "       zenqaro CHART ARGUMENTS --report FILE|- [--json FILE|-] [--wheel FILE.png]\n"
+    "Usage: zenqaro [CHART ARGUMENTS] [--place NAME] [--now]\n"
+    "       zenqaro CHART ARGUMENTS --report FILE|- [--json FILE|-] [--wheel PNG]\n"
     "       zenqaro --batch FILE|- [--report DIR|-] [--json FILE|-] [--wheel DIR]\n"
-    "       zenqaro --places NAME\n"
+    "       zenqaro --places NAME | --write-options [FILE]\n"
     "Casts the horary chart of the moment a question was asked and serves the menu:\n"
     "chartwheel, horary report on the screen, the printer or a disk file.\n"
     "\n"
@@ -37,41 +38,48 @@ const std::string kUsage = std::string(
     "below they fill the first chart's dialog, which asks only for what is missing):\n"
     "  --question TEXT  the question (\"WILL IT RAIN?\")\n"
     "  --date DATE      the local date, DD MON YEAR (\"02 SEP 1990\")\n"
-    "  --time TIME      the local clock time with A or P (2.45P, \"2:45 PM\") or on the\n"
-    "                   24-hour clock (14:45)\n"
-    "  --zone HOURS     hours behind Greenwich, east negative (5 for EST, -1 for CET)\n"
+    "  --time TIME      the local clock time with A or P (2.45P, \"2:45 PM\") or on\n"
+    "                   the 24-hour clock (14:45)\n"
+    "  --zone HOURS     hours behind Greenwich, east negative (5 EST, -1 CET)\n"
     "  --lon DDD.MM     longitude, west positive, east with a minus (74.00, -14.40)\n"
     "  --lat DD.MM      latitude, north positive, south with a minus (40.43, -33.52)\n"
     "  --houses P|K|R   Placidus, Koch or Regiomontanus houses\n"
+    "  --now            the date and time of the clock, and (without --zone or\n"
+    "                   --place) the system's local zone at that moment\n"
     "  --place NAME     the zone, longitude and latitude of the place of that name\n"
-    "                   (\"New York\", \"M\u00fcnchen\", \"Springfield, Illinois\", \"London, GB\"),\n"
-    "                   its zone at the date and time, daylight saving included; for\n"
-    "                   every chart of the run\n"
-    "  --places NAME    list the places of that name (or, if none, those whose names\n"
-    "                   begin with it) and end\n"
+    "                   (\"New York\", \"M\u00fcnchen\", \"Springfield, Illinois\",\n"
+    "                   \"London, GB\"): its zone at the date and time, daylight\n"
+    "                   saving included; for every chart of the run\n"
+    "  --places NAME    list the places of that name (or, if none, those whose\n"
+    "                   names begin with it) and end\n"
     "\n"
-    "Outputs without a dialog: the chart is cast, written, and the program ends; every\n"
-    "chart field is then needed (--place gives the zone, longitude and latitude).\n"
-    "  --report FILE|-  the report as menu item 4 writes it, to a new file or standard\n"
-    "                   output; with --batch a folder (0001.txt, 0002.txt, ...) or -\n"
-    "  --json FILE|-    the chart as JSON (zenqaro(1) lists its fields); with --batch\n"
-    "                   one object a line (JSON Lines)\n"
-    "  --wheel FILE.png the chartwheel of the adapter's graphics screen as a PNG file;\n"
-    "                   with --batch a folder (0001.png, ...)\n"
-    "  --batch FILE|-   the charts of a CSV file (- standard input) whose header names\n"
-    "                   its columns: question, date, time, zone, lon, lat, houses, place\n"
+    "Outputs without a dialog: the chart is cast, written, and the program ends;\n"
+    "every chart field is then needed (--place gives zone, longitude, latitude).\n"
+    "  --report FILE|-  the report as menu item 4 writes it, to a new file or to\n"
+    "                   standard output; with --batch a folder (0001.txt, ...) or -\n"
+    "  --json FILE|-    the chart as JSON (zenqaro(1) lists its fields); with\n"
+    "                   --batch one object a line (JSON Lines)\n"
+    "  --wheel PNG      the chartwheel of the adapter's graphics screen as a PNG\n"
+    "                   file; with --batch a folder (0001.png, ...)\n"
+    "  --batch FILE|-   the charts of a CSV file (- standard input) whose header\n"
+    "                   names its columns: question, date, time, zone, lon, lat,\n"
+    "                   houses, place\n"
     "\n"
-    "The program's settings are the file OPTIONS.FIL in the current directory.\n"
+    "The program's settings are OPTIONS.FIL, the first there is of the current\n"
+    "folder's, $XDG_CONFIG_HOME/zenqaro/OPTIONS.FIL and the installed default.\n"
+    "  --write-options [FILE]  write the commented default options file (OPTIONS.FIL\n"
+    "                   when not named) and end; an existing file is never replaced\n"
     "The stand-in PC is configured by the environment:\n"
     "  ZENQARO_ADAPTER  display adapter: ega (default), hercules, cga, none\n"
     "                   (none: text only)\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
-    "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the current one);\n"
-    "                   when set, every graphics screen shown is saved there too\n"
+    "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the\n"
+    "                   current one); when set, every graphics screen shown is\n"
+    "                   saved there too\n"
     "  ZENQARO_FONTS    folder of the console fonts for text over graphics\n"
     "                   (default: ") + zenqaro::kSystemFontFolder + ")\n"
-    "  ZENQARO_CLOCK    a fixed time of day HH:MM:SS\n"
+    "  ZENQARO_CLOCK    a fixed time of day HH:MM:SS, or YYYY-MM-DD HH:MM:SS\n"
     "  ZENQARO_DISPLAY  how graphics screens are shown: kitty, sixel, window or file\n"
     "                   (default: inline when the terminal can, else a window on a\n"
     "                   desktop, else a PNG file in ZENQARO_SCREENS)\n"
@@ -91,6 +99,7 @@ constexpr int kLeftByItem7 = 0;
 constexpr int kBrokenOff = 128 + 2;  // Ctrl-C, as a shell counts the SIGINT it stands for
 constexpr int kScreensLost = 1;
 constexpr int kArgumentRefused = 2;
+constexpr int kOutputNotWritten = 1;
 
 // A closed standard output is held by /dev/null, so that no file the program opens later takes
 // its place and receives the screens; true when it was closed.
@@ -122,6 +131,17 @@ int main(int argc, char** argv) {
     std::cout << "zenqaro " << kVersion << "\n";
     return 0;
   }
+  if (line.write_options) {
+    const std::string path = line.write_options->empty() ? kOptionsFileName : *line.write_options;
+    try {
+      write_default_options(path);
+    } catch (const OptionsFileError& e) {
+      std::cerr << "zenqaro: " << e.what() << "\n";
+      return kOutputNotWritten;
+    }
+    std::cout << "zenqaro: wrote the default options to " << path << "\n";
+    return 0;
+  }
   if (line.places) return *list_places(*line.places, std::cout, std::cerr).exit_status;
   if (line.place_names) {
     list_place_names(*line.place_names, std::cout);
@@ -140,7 +160,7 @@ int main(int argc, char** argv) {
   ChartState checks;
   reset(checks);
   ChartReplies replies;
-  if (const auto refusal = chart_replies_of(line.chart, checks, replies)) {
+  if (const auto refusal = chart_replies_of(line.chart, checks, *clock, replies)) {
     std::cerr << "zenqaro: " << refusal->line << "\n";
     return kArgumentRefused;
   }

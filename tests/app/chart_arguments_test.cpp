@@ -38,6 +38,8 @@ TEST(ChartArguments, TheClockWithAOrPAndTheTwentyFourHourClock) {
   }
 }
 
+const FixedClock kClock(TimeOfDay{14, 45, 30}, ClockDate{1990, 9, 2});
+
 ChartState checks() {
   ChartState chart;
   reset(chart);
@@ -54,7 +56,7 @@ TEST(ChartArguments, EachValueGoesThroughTheDialogsCheck) {
   a.lat = "-33.52";
   a.houses = "k";
   ChartReplies r;
-  ASSERT_FALSE(chart_replies_of(a, checks(), r));
+  ASSERT_FALSE(chart_replies_of(a, checks(), kClock, r));
   EXPECT_EQ(*r.question, "Will it rain?");
   EXPECT_EQ(*r.date, "02 sep 1990");
   EXPECT_EQ(*r.time, "2.45");
@@ -82,10 +84,34 @@ TEST(ChartArguments, EachValueGoesThroughTheDialogsCheck) {
     ChartArguments one;
     ASSERT_TRUE(set_chart_argument(one, c.name, c.value));
     ChartReplies replies;
-    const auto refused = chart_replies_of(one, checks(), replies);
+    const auto refused = chart_replies_of(one, checks(), kClock, replies);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->line, c.line);
   }
+}
+
+// --now: the clock's date and time, and the system's zone at that moment unless a zone or a
+// place is given.
+TEST(ChartArguments, NowIsTheClocksMomentInTheSystemsZone) {
+  const char* saved = std::getenv("TZ");
+  const std::string old = saved ? saved : "";
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  ChartArguments a;
+  a.now = true;
+  ChartReplies r;
+  ASSERT_FALSE(chart_replies_of(a, checks(), kClock, r));
+  EXPECT_EQ(*r.date, "02 SEP 1990");
+  EXPECT_EQ(*r.time, "2.45");
+  EXPECT_EQ(*r.meridiem, 'P');
+  EXPECT_EQ(*r.zone, 4) << "daylight saving time";
+  EXPECT_EQ(system_zone_at(ClockDate{1990, 1, 2}, TimeOfDay{12, 0, 0}), 5);
+  a.place = "New York";
+  ChartReplies placed;
+  ASSERT_FALSE(chart_replies_of(a, checks(), kClock, placed));
+  EXPECT_FALSE(placed.zone) << "the place gives the zone";
+  if (saved) setenv("TZ", old.c_str(), 1); else unsetenv("TZ");
+  tzset();
 }
 
 // The question as the keyboard takes a typed line: the PC's bytes of its characters, control
@@ -100,13 +126,13 @@ TEST(ChartArguments, TheQuestionIsTakenAsATypedOne) {
     ChartArguments a;
     a.question = value;
     ChartReplies r;
-    ASSERT_FALSE(chart_replies_of(a, checks(), r)) << value;
+    ASSERT_FALSE(chart_replies_of(a, checks(), kClock, r)) << value;
     EXPECT_EQ(*r.question, bytes);
   }
   ChartArguments comma;
   comma.question = "Rain, or sun?";
   ChartReplies r;
-  EXPECT_TRUE(chart_replies_of(comma, checks(), r));
+  EXPECT_TRUE(chart_replies_of(comma, checks(), kClock, r));
 }
 
 TEST(ChartArguments, ARowsFieldsOverrideTheCommandLinesAndTheColumnsAreTheArgumentNames) {
