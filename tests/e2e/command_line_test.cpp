@@ -223,6 +223,29 @@ TEST(CommandLine, WheelIsThePngOfTheAdaptersScreen) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
 }
 
+// --now: the clock's moment (ZENQARO_CLOCK holds it) in the system's zone at that moment;
+// --write-options writes the default options file once and never over one.
+TEST(CommandLine, NowTakesTheClocksMomentAndWriteOptionsNeverReplacesAFile) {
+  TempDir dir;
+  const ProgramRun now = run_zenqaro(dir, "--now --question 'Now?' --lon 74.00 --lat 40.43 --houses P --json -", "",
+                                     "ZENQARO_CLOCK='1990-09-02 14:45:00' TZ=America/New_York");
+  ASSERT_EQ(now.status, 0) << now.errors;
+  const nlohmann::json chart = nlohmann::json::parse(now.screens);
+  EXPECT_EQ(chart["arguments"]["date"], "02 SEP 1990");
+  EXPECT_EQ(chart["arguments"]["time"], 2.45);
+  EXPECT_EQ(chart["arguments"]["meridiem"], "P.M.");
+  EXPECT_EQ(chart["arguments"]["zone"], 4);
+
+  const ProgramRun written = run_zenqaro(dir, "--write-options", "");
+  EXPECT_EQ(written.status, 0) << written.errors;
+  const std::string options = read_file(dir.file("OPTIONS.FIL"));
+  EXPECT_EQ(options.substr(0, 3), "0  ");
+  const ProgramRun again = run_zenqaro(dir, "--write-options", "");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.errors.find("exists already"), std::string::npos) << again.errors;
+  EXPECT_EQ(read_file(dir.file("OPTIONS.FIL")), options);
+}
+
 // A batch: one chart a row, by the columns its header names (a place in place of the zone,
 // longitude and latitude); a refused row is reported with its number and the run goes on.
 TEST(CommandLine, BatchWritesEveryRowThatCanBeCastAndNamesTheOthers) {
