@@ -48,14 +48,14 @@ std::string dejavu_file(int weight) {
 
 double PageFonts::size_of(TextRole role) {
   switch (role) {
-    case TextRole::kTitle: return 13;
-    case TextRole::kHeader: return 8.5;
-    case TextRole::kCuspLabel: return 8;
-    case TextRole::kHouseNumber: return 7;
-    case TextRole::kPointGlyph: return 11;
-    case TextRole::kPointLabel: return 7;
-    case TextRole::kGridGlyph: return 8.5;
-    case TextRole::kGridSmall: return 5.5;
+    case TextRole::kTitle: return 15;
+    case TextRole::kHeader: return 9.5;
+    case TextRole::kCuspLabel: return 9;
+    case TextRole::kHouseNumber: return 7.5;
+    case TextRole::kPointGlyph: return 13;
+    case TextRole::kPointLabel: return 8;
+    case TextRole::kGridGlyph: return 9.5;
+    case TextRole::kGridSmall: return 6;
   }
   return 8;
 }
@@ -85,6 +85,8 @@ PageFonts::PageFonts() {
   pango_cairo_context_set_font_options(context_, options);
   cairo_font_options_destroy(options);
   pango_context_set_round_glyph_positions(context_, FALSE);
+  // Sizes in points, the page's own unit (pango would take 96 to the inch).
+  pango_cairo_context_set_resolution(context_, 72);
 }
 
 PageFonts::~PageFonts() {

@@ -74,9 +74,8 @@ std::string ddmm_text(double ddmm, const std::string& side) {
 
 std::string zone_text(double zone) {
   if (zone == 0) return "zone 0 (Greenwich)";
-  const std::string hours = trimmed(picture_number("##.#", std::fabs(zone)));
-  return "zone " + trimmed(picture_number("##.#", zone)) + " (" + hours + " h " +
-         (zone > 0 ? "behind" : "ahead of") + " GMT)";
+  return "zone " + trimmed(picture_number("##.#", std::fabs(zone))) + " h " +
+         (zone > 0 ? "behind" : "ahead of") + " GMT";
 }
 
 std::string house_system_text(const ChartState& chart) {
@@ -220,7 +219,11 @@ class Builder {
         symbol.point = p;
         char orb[16];
         std::snprintf(orb, sizeof orb, "%.1f", found.shown_orb);
-        add(PageItemKind::kGridOrb, TextRole::kGridSmall, 1, orb, cx, cy + 4.1, WHITE).point = p;
+        // A wide orb (the options allow up to 180 degrees) is set smaller to fit its cell.
+        const double room = c - 2 * kPad;
+        const double wide = fonts_.ink(TextRole::kGridSmall, 1, orb).width;
+        add(PageItemKind::kGridOrb, TextRole::kGridSmall, wide > room ? room / wide : 1, orb, cx, cy + 4.1,
+            WHITE).point = p;
       }
     }
     // The key: each aspect's symbol, name and line.
