@@ -11,6 +11,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/cp437.h"
+#include "prnview/printer_stream.h"
 
 namespace zenqaro::prnview {
 
@@ -150,10 +156,83 @@ PdfBook::~PdfBook() {
   remove_unfinished();
 }
 
+namespace {
+
+// DejaVu Sans Mono's advance is this share of its size.
+constexpr double kMonoAdvance = 1233.0 / 2048.0;
+
+// One line of the text layer: characters printed one after another at the same pitch.
+void show_text_run(cairo_t* cr, const std::vector<PrintedCharacter>& run, int left, int top) {
+  const PrintedCharacter& first = run.front();
+  // The face's letters as high as the console font's (three quarters of the line's height
+  // above the baseline) and as wide as the pitch.
+  const double size = kTextHeight * 0.8;
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, first.width / kMonoAdvance, size);
+  cairo_set_font_matrix(cr, &m);
+  std::string utf8;
+  for (const PrintedCharacter& c : run) utf8 += utf8_of_cp437(std::string_view(reinterpret_cast<const char*>(&c.byte), 1));
+  const double baseline = top + first.y + kTextHeight * 0.75;
+  cairo_glyph_t* glyphs = nullptr;
+  int glyph_count = 0;
+  cairo_text_cluster_t* clusters = nullptr;
+  int cluster_count = 0;
+  cairo_text_cluster_flags_t flags{};
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  if (cairo_scaled_font_text_to_glyphs(font, left + first.x, baseline, utf8.data(), static_cast<int>(utf8.size()),
+                                       &glyphs, &glyph_count, &clusters, &cluster_count,
+                                       &flags) != CAIRO_STATUS_SUCCESS) {
+    return;
+  }
+  // Each character's glyph in its printed cell, whatever the face's own advance.
+  int g = 0;
+  for (int k = 0; k < cluster_count && k < static_cast<int>(run.size()); ++k) {
+    for (int i = 0; i < clusters[k].num_glyphs && g < glyph_count; ++i, ++g) {
+      glyphs[g].x = left + run[static_cast<size_t>(k)].x;
+      glyphs[g].y = baseline;
+    }
+  }
+  cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyph_count, clusters,
+                         cluster_count, flags);
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
+}
+
+// The characters printed as text, in white under the dots: invisible on the sheet and in every
+// rendering of it (the black dots are laid over them, the paper under them is white), but there
+// for a reader to search and copy, each in the cell it was printed in.
+void draw_text_layer(cairo_t* cr, const PageBitmap& page, const Paper& paper) {
+  const std::vector<PrintedCharacter>& characters = page.characters();
+  if (characters.empty()) return;
+  cairo_save(cr);
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  std::vector<PrintedCharacter> run;
+  for (const PrintedCharacter& c : characters) {
+    const bool continues = !run.empty() && c.y == run.back().y && c.width == run.back().width &&
+                           c.x == run.back().x + run.back().width;
+    if (!continues && !run.empty()) {
+      show_text_run(cr, run, paper.page_left(), paper.page_top());
+      run.clear();
+    }
+    run.push_back(c);
+  }
+  show_text_run(cr, run, paper.page_left(), paper.page_top());
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 void PdfBook::add_page(const PageBitmap& page) {
   SurfacePtr ink = one_bit_image(page, paper_, true);
   cairo_t* cr = cairo_create(surface_);
   cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+  draw_text_layer(cr, page, paper_);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_pattern_t* mask = cairo_pattern_create_for_surface(ink.get());
   cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
