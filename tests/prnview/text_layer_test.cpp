@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/cp437.h"
 #include "platform/machine/errors.h"
 #include "print_streams.h"
 #include "prnview/page_output.h"
@@ -23,6 +22,8 @@ namespace {
 
 using testing::Bytes;
 using testing::decode_visible_bytes;
+using testing::lines_of;
+using testing::printed_lines;
 
 std::string run(const std::string& command) {
   std::string out;
@@ -35,54 +36,6 @@ std::string run(const std::string& command) {
 }
 
 bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
-
-// Blanks gathered and the ends cut: a line as a reader compares it.
-std::string collapsed(const std::string& line) {
-  std::string out;
-  for (char c : line) {
-    if (c == ' ' || c == '\t' || c == '\f') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// The printed lines of a report's stream: its characters between line ends, in UTF-8, with the
-// printer's commands (ESC and its letter, condensed print, form feeds) taken out.
-std::vector<std::string> printed_lines(const Bytes& stream) {
-  std::vector<std::string> lines;
-  std::string line;
-  const auto end_line = [&] {
-    const std::string text = collapsed(utf8_of_cp437(line));
-    if (!text.empty()) lines.push_back(text);
-    line.clear();
-  };
-  for (size_t i = 0; i < stream.size(); ++i) {
-    const std::uint8_t b = stream[i];
-    if (b == 27) {
-      ++i;
-    } else if (b == 10 || b == 12) {
-      end_line();
-    } else if (b >= 32 && b != 127) {
-      line += static_cast<char>(b);
-    }
-  }
-  end_line();
-  return lines;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    const std::string c = collapsed(line);
-    if (!c.empty() && c != " ") lines.push_back(c.front() == ' ' ? c.substr(1) : c);
-  }
-  return lines;
-}
 
 class TextLayer : public ::testing::Test {
  protected:
