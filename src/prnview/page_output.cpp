@@ -264,3 +264,13 @@ void PdfBook::finish() {
 }
 
 }  // namespace zenqaro::prnview
+
+// For the leak checker of the sanitizer builds: fontconfig (2.14) loses some hundred bytes while
+// it parses the system's configuration, once a process (pango's font map has it loaded in any
+// case). Those are the library's own; the checker is told to leave what it lost there alone.
+// Weak, so that a program holding both the chart page and prnview's output has one of them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+// Quietly: a program's error output is its messages alone.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() { return "print_suppressions=0"; }

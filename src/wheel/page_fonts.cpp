@@ -92,7 +92,11 @@ PageFonts::PageFonts() {
 PageFonts::~PageFonts() {
   for (auto& [key, layout] : layouts_) g_object_unref(layout);
   if (context_) g_object_unref(context_);
-  if (font_map_) g_object_unref(font_map_);
+  if (font_map_) {
+    // The font map gives its hold on the configuration back only when told to.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map_), nullptr);
+    g_object_unref(font_map_);
+  }
   if (config_) FcConfigDestroy(config_);
 }
 
@@ -128,3 +132,13 @@ TextInk PageFonts::ink(TextRole role, double scale, const std::string& text, dou
 }
 
 }  // namespace zenqaro
+
+// For the leak checker of the sanitizer builds: fontconfig (2.14) loses some hundred bytes while
+// it parses the system's configuration, once a process (pango's font map has it loaded in any
+// case). Those are the library's own; the checker is told to leave what it lost there alone.
+// Weak, so that a program holding both the chart page and prnview's output has one of them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+// Quietly: a program's error output is its messages alone.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() { return "print_suppressions=0"; }
