@@ -187,7 +187,7 @@ class Builder {
     for (const auto& [line, colour] : lines) {
       const TextInk ink = fonts_.ink(TextRole::kHeader, 1, line, width);
       add_line(PageItemKind::kHeader, TextRole::kHeader, line, kMargin, top, colour, width);
-      top += ink.line_height;
+      top += std::max(ink.line_height * std::round((ink.y + ink.height) / ink.line_height), ink.line_height);
     }
     return top;
   }

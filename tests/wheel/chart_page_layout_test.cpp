@@ -311,7 +311,12 @@ TEST_F(ChartPageLayoutTest, GeneratedChartsHaveNothingOverlappingAndStayOnTheShe
     const GeneratedChart generated = testing::generated_chart(seed);
     const ChartState chart = chart_of(generated);
     const PagePaper paper = seed % 2 ? a4_page_paper() : letter_page_paper();
-    const ChartPageLayout page = lay_out_chart_page(chart, paper, {"Springfield, Illinois"}, fonts);
+    // A place's name may be long enough to take two lines.
+    const std::string place = seed % 3 ? "Springfield, Illinois"
+                                       : "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch, "
+                                         "Isle of Anglesey, Wales, United Kingdom of Great Britain and "
+                                         "Northern Ireland";
+    const ChartPageLayout page = lay_out_chart_page(chart, paper, {place}, fonts);
     const std::vector<std::string> faults = layout_faults(chart, page);
     ASSERT_TRUE(faults.empty()) << generated.describe() << " on " << paper.name << ": " << faults.size()
                                 << " faults, the first: " << faults.front();
