@@ -43,6 +43,9 @@ void set_line_style(cairo_t* cr, double width, LineStyle style) {
   if (style == LineStyle::kDashed) {
     static constexpr double kDash[] = {2.4, 1.6};
     cairo_set_dash(cr, kDash, 2, 0);
+  } else if (style == LineStyle::kDotted) {
+    static constexpr double kDot[] = {0.7, 1.3};
+    cairo_set_dash(cr, kDot, 2, 0);
   } else {
     cairo_set_dash(cr, nullptr, 0, 0);
   }

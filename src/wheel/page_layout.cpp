@@ -251,7 +251,8 @@ class Builder {
   }
 
   static LineStyle aspect_style(int aspect) {
-    return aspect == SEXTILE_ASPECT || aspect == TRINE_ASPECT ? LineStyle::kDashed : LineStyle::kSolid;
+    if (aspect == SEXTILE_ASPECT) return LineStyle::kDotted;
+    return aspect == TRINE_ASPECT ? LineStyle::kDashed : LineStyle::kSolid;
   }
 
   PageItem& aspect_item(PageItemKind kind, int aspect, double x, double y) {

@@ -53,7 +53,8 @@ struct PageCorner {
 // The four corners of an item's ink, turned with it.
 std::vector<PageCorner> item_corners(const PageItem& item);
 
-enum class LineStyle { kSolid, kDashed };
+// Squares and oppositions solid, trines dashed, sextiles dotted: told apart in black too.
+enum class LineStyle { kSolid, kDashed, kDotted };
 
 struct PageLine {
   double x0, y0, x1, y1;
