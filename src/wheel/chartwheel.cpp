@@ -9,6 +9,7 @@
 #include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/number_text.h"
+#include "wheel/page_from_wheel.h"
 #include "wheel/printed_wheel.h"
 #include "wheel/wheel_aspects.h"
 #include "wheel/wheel_points.h"
@@ -325,11 +326,21 @@ void show_chartwheel(const ChartState& chart, Machine& machine, WheelState& whee
     ~BackToText() { m.front_end.show_graphics(nullptr); }
   } back_to_text{machine};
   draw_chartwheel(chart, g, wheel, machine.keys);
-  while (machine.keys.read_key() == std::string("\0;", 2)) {
-    try {
-      print_chartwheel(chart, g, machine);
-    } catch (const IoError&) {
-      // Errors while printing are ignored like every error of the wheel.
+  // F1 prints the screen, F2 saves the chart page, F3 prints it; any other key leaves.
+  const std::string f1("\0;", 2), f2("\0<", 2), f3("\0=", 2);
+  WheelPageNote note(g);
+  for (std::string key; (key = machine.keys.read_key()) == f1 || key == f2 || key == f3;) {
+    note.take_away();
+    if (key == f2) {
+      save_page_from_wheel(chart, machine, note);
+    } else if (key == f3) {
+      print_page_from_wheel(chart, machine, note);
+    } else {
+      try {
+        print_chartwheel(chart, g, machine);
+      } catch (const IoError&) {
+        // Errors while printing are ignored like every error of the wheel.
+      }
     }
   }
   machine.front_end.show_graphics(nullptr);

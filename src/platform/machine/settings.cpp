@@ -95,6 +95,12 @@ PlatformSettings PlatformSettings::from_lookup(
                            " is not a time of day HH:MM:SS or a moment YYYY-MM-DD HH:MM:SS;"
                            " using the system clock");
   }
+  if (auto page = value("ZENQARO_PAGE")) {
+    if (auto p = one_of(*page, {"colour", "color", "black"}))
+      s.page_colour = *p != "black";
+    else
+      s.warnings.push_back("ZENQARO_PAGE=" + *page + " is not one of colour, black; using black");
+  }
   return s;
 }
 
