@@ -51,7 +51,7 @@ BENCHMARK(BM_ReportForTheTally)->Unit(benchmark::kMicrosecond);
 void BM_ChartJson(benchmark::State& state) {
   const ChartState chart = new_york_chart();
   const StrengthTally tally = report_tally(chart);
-  for (auto _ : state) benchmark::DoNotOptimize(chart_json(chart, tally, ""));
+  for (auto _ : state) benchmark::DoNotOptimize(chart_json(chart, tally));
 }
 BENCHMARK(BM_ChartJson)->Unit(benchmark::kMicrosecond);
 

@@ -26,6 +26,7 @@
 #include "program/place_arguments.h"
 #include "program/program.h"
 #include "report/horary_report.h"
+#include "wheel/chart_page.h"
 #include "wheel/chartwheel.h"
 
 namespace zenqaro {
@@ -181,8 +182,16 @@ struct ChartOutputs {
   std::string report, json, png;
 };
 
-ChartOutputs outputs_of(const CommandLine& line, const ChartState& chart, const std::string& place_name,
-                        const std::string& report_name) {
+// The chart page of the chart, as --page asks for it: a new file, never over an existing one.
+void write_page(const CommandLine& line, const PlatformSettings& settings, const ChartState& chart,
+                const std::string& path) {
+  PageStyle style;
+  style.colour = line.colour || settings.page_colour;
+  style.place_name = chart.place_name;
+  write_chart_page(chart, path, style);
+}
+
+ChartOutputs outputs_of(const CommandLine& line, const ChartState& chart, const std::string& report_name) {
   ChartOutputs o;
   UnseenConsole console;
   StrengthTally tally;
@@ -197,7 +206,7 @@ ChartOutputs outputs_of(const CommandLine& line, const ChartState& chart, const 
     score_horary_report(report);
     tally = report.tally;
   }
-  if (line.json) o.json = chart_json(chart, tally, place_name) + "\n";
+  if (line.json) o.json = chart_json(chart, tally) + "\n";
   if (line.wheel) {
     GraphicsScreen g(graphics_mode_of(wheel_screen_for(chart.adapter_mode)));
     WheelState wheel;
@@ -254,7 +263,7 @@ class JsonLines {
 };
 
 // One chart of the command line: cast, written, and the status.
-int single_chart(const CommandLine& line, Caster& caster, std::ostream& err) {
+int single_chart(const CommandLine& line, const PlatformSettings& settings, Caster& caster, std::ostream& err) {
   ChartState chart;
   const Caster::Outcome cast = caster.cast(line.chart, chart);
   if (cast.status != kBatchWritten) {
@@ -266,7 +275,7 @@ int single_chart(const CommandLine& line, Caster& caster, std::ostream& err) {
     return kBatchNotWritten;
   }
   const std::string report_name = line.report && *line.report != "-" ? *line.report : "REPORT.TXT";
-  const ChartOutputs o = outputs_of(line, chart, cast.place_name, report_name);
+  const ChartOutputs o = outputs_of(line, chart, report_name);
   int status = kBatchWritten;
   const auto deliver = [&](const char* option, const std::optional<std::string>& target, const std::string& bytes) {
     if (!target) return;
@@ -287,6 +296,14 @@ int single_chart(const CommandLine& line, Caster& caster, std::ostream& err) {
   deliver("--report", line.report, o.report);
   deliver("--json", line.json, o.json);
   deliver("--wheel", line.wheel, o.png);
+  if (line.page) {
+    try {
+      write_page(line, settings, chart, *line.page);
+    } catch (const IoError& e) {
+      err << "zenqaro: --page " << *line.page << ": " << failure_text(e) << "\n";
+      status = kBatchNotWritten;
+    }
+  }
   return status;
 }
 
@@ -305,7 +322,8 @@ std::optional<std::string> batch_text(const std::string& source, std::istream& i
   return text;
 }
 
-int batch_of_rows(const CommandLine& line, Caster& caster, std::istream& in, std::ostream& err) {
+int batch_of_rows(const CommandLine& line, const PlatformSettings& settings, Caster& caster, std::istream& in,
+                  std::ostream& err) {
   const std::optional<std::string> text = batch_text(*line.batch, in, err);
   if (!text) return kBatchNotWritten;
   const std::vector<CsvRow> rows = csv_rows(*text);
@@ -323,11 +341,11 @@ int batch_of_rows(const CommandLine& line, Caster& caster, std::istream& in, std
   }
   std::unique_ptr<JsonLines> json;
   try {
-    for (const std::optional<std::string>* folder : {&line.report, &line.wheel})
+    for (const std::optional<std::string>* folder : {&line.report, &line.wheel, &line.page})
       if (*folder && **folder != "-") prepare_folder(**folder);
     if (line.json) json = std::make_unique<JsonLines>(*line.json);
   } catch (const IoError& e) {
-    const char* option = json || !line.json ? (line.report ? "--report" : "--wheel") : "--json";
+    const char* option = json || !line.json ? (line.report ? "--report" : line.wheel ? "--wheel" : "--page") : "--json";
     err << "zenqaro: " << option << ": " << failure_text(e) << "\n";
     return kBatchNotWritten;
   }
@@ -348,7 +366,7 @@ int batch_of_rows(const CommandLine& line, Caster& caster, std::istream& in, std
     }
     const std::string report_name = line.report && *line.report != "-" ? numbered(*line.report, number, ".txt")
                                                                         : "REPORT.TXT";
-    const ChartOutputs o = outputs_of(line, chart, cast.place_name, report_name);
+    const ChartOutputs o = outputs_of(line, chart, report_name);
     try {
       if (json) json->write(o.json);
       if (to_standard_output(line.report)) {
@@ -357,6 +375,7 @@ int batch_of_rows(const CommandLine& line, Caster& caster, std::istream& in, std
         write_new_file(report_name, o.report);
       }
       if (line.wheel) write_new_file(numbered(*line.wheel, number, ".png"), o.png);
+      if (line.page) write_page(line, settings, chart, numbered(*line.page, number, ".pdf"));
     } catch (const IoError& e) {
       err << "zenqaro: row " << number << ": " << failure_text(e) << "\n";
       // Standard output gone, or the JSON file failing, ends the batch: nothing after can be written.
@@ -384,12 +403,16 @@ int run_batch(const CommandLine& line, const PlatformSettings& settings, const C
     err << "zenqaro: standard output is closed; nothing is written\n";
     return kBatchNotWritten;
   }
+  if (line.page && *line.page == "-") {
+    err << "zenqaro: --page takes a file (FILE.svg or FILE.pdf), or a folder with --batch, not -\n";
+    return kBatchRefused;
+  }
   if (line.wheel && *line.wheel == "-" && line.batch) {
     err << "zenqaro: --wheel takes a folder with --batch, not -\n";
     return kBatchRefused;
   }
   Caster caster(settings, clock, err);
-  return line.batch ? batch_of_rows(line, caster, in, err) : single_chart(line, caster, err);
+  return line.batch ? batch_of_rows(line, settings, caster, in, err) : single_chart(line, settings, caster, err);
 }
 
 }  // namespace zenqaro

@@ -59,7 +59,7 @@ const char* house_system_name(HouseSystem system) {
   return "";
 }
 
-json arguments_of(const ChartState& chart, const std::string& place) {
+json arguments_of(const ChartState& chart) {
   return {{"question", utf8_of_cp437(chart.question_text)},
           {"date", chart.date_text},
           {"time", chart.local_time},
@@ -69,7 +69,7 @@ json arguments_of(const ChartState& chart, const std::string& place) {
                          {"degrees", chart.longitude_degrees}}},
           {"latitude", {{"ddmm", chart.latitude_ddmm}, {"side", chart.latitude_side},
                         {"degrees", chart.latitude_degrees}}},
-          {"place", place.empty() ? json(nullptr) : json(place)}};
+          {"place", chart.place_name.empty() ? json(nullptr) : json(chart.place_name)}};
 }
 
 json moments_of(const ChartState& chart) {
@@ -227,10 +227,10 @@ json perfection_of(const ChartState& chart) {
 
 }  // namespace
 
-std::string chart_json(const ChartState& chart, const StrengthTally& tally, const std::string& place) {
+std::string chart_json(const ChartState& chart, const StrengthTally& tally) {
   json chart_object = object(13);
   chart_object["format"] = kChartJsonFormat;
-  chart_object["arguments"] = arguments_of(chart, place);
+  chart_object["arguments"] = arguments_of(chart);
   chart_object["moments"] = moments_of(chart);
   json houses = object(2);
   houses["system"] = house_system_name(chart.house_system);

@@ -14,8 +14,7 @@ namespace zenqaro {
 // The version of the object's form; a field's meaning never changes within a version.
 inline constexpr int kChartJsonFormat = 1;
 
-// The object on one line. `tally` is the strength tally of the chart's report; `place` the name
-// of the place the chart was cast for, or empty.
-std::string chart_json(const ChartState& chart, const StrengthTally& tally, const std::string& place);
+// The object on one line. `tally` is the strength tally of the chart's report.
+std::string chart_json(const ChartState& chart, const StrengthTally& tally);
 
 }  // namespace zenqaro

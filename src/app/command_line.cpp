@@ -41,6 +41,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   add_named(app, "--wheel", cl.wheel);
   add_named(app, "--json", cl.json);
   add_named(app, "--batch", cl.batch);
+  add_named(app, "--page", cl.page);
+  app.add_flag("--colour,--color", cl.colour);
   std::vector<std::string> words;
   CLI::Option* casebook = app.add_option("--casebook", words)->expected(0, -1)->allow_extra_args();
   add_named(app, "--open", cl.open);

@@ -16,6 +16,10 @@ struct CommandLine {
   std::optional<std::string> place_names;      // --place-names PREFIX: names only, for completion
   // Outputs: with any of them the chart is cast, written, and the program ends.
   std::optional<std::string> report, wheel, json, batch;
+  // --page FILE.svg|FILE.pdf (with --batch a folder of PDF pages), black on white unless
+  // --colour (or ZENQARO_PAGE=colour) asks for the screen's colours.
+  std::optional<std::string> page;
+  bool colour = false;
   // The casebook: --casebook [WORDS] lists its records (those whose question or comments hold
   // every word), --open N|FILE.aaf[:N] casts a kept record again, --outcome N TEXT records what
   // happened.
@@ -26,7 +30,7 @@ struct CommandLine {
   std::optional<std::string> write_options;
   bool help = false, version = false;
 
-  bool batch_output() const { return report || wheel || json || batch; }
+  bool batch_output() const { return report || wheel || json || batch || page; }
 };
 
 struct ParsedCommandLine {

@@ -52,6 +52,8 @@ bool store_replies(ChartState& chart, const ChartReplies& r, const ChartPlace* p
   store_longitude(chart, *longitude);
   store_latitude(chart, *latitude);
   chart.house_system = *r.house_system;
+  chart.place_name = place != nullptr && !r.longitude && !r.latitude ? place->place.name : "";
+  chart.place_country = chart.place_name.empty() ? "" : place->place.country;
   return true;
 }
 

@@ -92,9 +92,10 @@ void print_chart_page(const ChartState& chart, const PlatformSettings& settings,
   printer->close();
 }
 
-PageStyle wheel_page_style(const PlatformSettings& settings) {
+PageStyle wheel_page_style(const ChartState& chart, const PlatformSettings& settings) {
   PageStyle style;
   style.colour = settings.page_colour;
+  style.place_name = chart.place_name;
   return style;
 }
 
@@ -125,7 +126,7 @@ void WheelPageNote::take_away() {
 
 void save_page_from_wheel(const ChartState& chart, Machine& machine, WheelPageNote& note) {
   try {
-    const SavedPages saved = save_chart_pages(chart, machine.settings.screens, wheel_page_style(machine.settings));
+    const SavedPages saved = save_chart_pages(chart, machine.settings.screens, wheel_page_style(chart, machine.settings));
     const std::string name = saved.pdf.substr(saved.pdf.find_last_of('/') + 1);
     note.show(name + " + .svg");
   } catch (const IoError&) {
@@ -141,7 +142,7 @@ void print_page_from_wheel(const ChartState& chart, Machine& machine, WheelPageN
   note.show("Printing the page");
   machine.front_end.show(machine.screen);  // lp may keep the program from any wait
   try {
-    print_chart_page(chart, machine.settings, wheel_page_style(machine.settings));
+    print_chart_page(chart, machine.settings, wheel_page_style(chart, machine.settings));
     note.show("Page sent to printer");
   } catch (const IoError&) {
     note.show("Page not printed");

@@ -31,8 +31,8 @@ bool prints_pages(const PlatformSettings& settings);
 // is missing throw IoError 25 (the printer not turned on).
 void print_chart_page(const ChartState& chart, const PlatformSettings& settings, const PageStyle& style);
 
-// The page's style on the wheel: the colours the settings ask for.
-PageStyle wheel_page_style(const PlatformSettings& settings);
+// The page's style on the wheel: the colours the settings ask for, the chart's place.
+PageStyle wheel_page_style(const ChartState& chart, const PlatformSettings& settings);
 
 // The note on the wheel's bottom row.
 class WheelPageNote {

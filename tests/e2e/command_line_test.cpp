@@ -246,6 +246,33 @@ TEST(CommandLine, NowTakesTheClocksMomentAndWriteOptionsNeverReplacesAFile) {
   EXPECT_EQ(read_file(dir.file("OPTIONS.FIL")), options);
 }
 
+// --page: the chart page as a PDF or an SVG file, the place's name on it; with --batch a
+// folder of PDF pages; an existing file is refused and kept.
+TEST(CommandLine, PageIsTheChartPageInPdfOrSvg) {
+  TempDir dir;
+  write_file(dir.file("OPTIONS.FIL"), options_file(0));
+  const std::string chart = "--question 'Will I get the job?' --date '02 SEP 1990' --time 2.45P --houses P "
+                            "--place 'New York'";
+  const ProgramRun pdf = run_zenqaro(dir, chart + " --page chart.pdf", "");
+  EXPECT_EQ(pdf.status, 0) << pdf.errors;
+  EXPECT_EQ(read_file(dir.file("chart.pdf")).substr(0, 5), "%PDF-");
+  const ProgramRun svg = run_zenqaro(dir, chart + " --page chart.svg --colour", "");
+  EXPECT_EQ(svg.status, 0) << svg.errors;
+  EXPECT_NE(read_file(dir.file("chart.svg")).find("<svg"), std::string::npos);
+  const ProgramRun again = run_zenqaro(dir, chart + " --page chart.pdf", "");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.errors.find("--page chart.pdf: File already exists"), std::string::npos) << again.errors;
+  const std::string text = "cd '" + dir.path().string() + "' && pdftotext chart.pdf - > text.txt 2>/dev/null";
+  if (std::system(text.c_str()) == 0) {
+    EXPECT_NE(read_file(dir.file("text.txt")).find("New York"), std::string::npos);
+  }
+
+  write_file(dir.file("charts.csv"), "question,date,time,houses,place\nJob?,02 SEP 1990,2.45P,P,New York\n");
+  const ProgramRun batch = run_zenqaro(dir, "--batch charts.csv --page pages", "");
+  EXPECT_EQ(batch.status, 0) << batch.errors;
+  EXPECT_EQ(files_in(dir.file("pages")), std::vector<std::string>{"0001.pdf"});
+}
+
 // A batch: one chart a row, by the columns its header names (a place in place of the zone,
 // longitude and latitude); a refused row is reported with its number and the run goes on.
 TEST(CommandLine, BatchWritesEveryRowThatCanBeCastAndNamesTheOthers) {

@@ -374,7 +374,7 @@ TEST(ChartPageSettings, ZenqaroPageColourTurnsTheWheelsPageToTheScreensColours) 
       return std::nullopt;
     });
     EXPECT_EQ(s.page_colour, c.colour) << c.value;
-    EXPECT_EQ(wheel_page_style(s).colour, c.colour) << c.value;
+    EXPECT_EQ(wheel_page_style(ChartState{}, s).colour, c.colour) << c.value;
     EXPECT_EQ(s.warnings.size(), c.warned ? 1u : 0u) << c.value;
   }
 }
