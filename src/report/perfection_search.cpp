@@ -70,19 +70,33 @@ Knot turning_point(const Sampled& s, double a, double b, double near_value, doub
   return {t, sign * std::max(f1, f2)};
 }
 
+// The direction (+1, -1; 0 when it stands still) in which f moves at the chart's moment.
+double direction_at_start(double f0, double f_soon) {
+  return f_soon > f0 ? 1 : f_soon < f0 ? -1 : 0;
+}
+
 // The samples with the turning points between them: between two knots the function is
-// monotonic. Fills `turns` with the turning points' times.
-std::vector<Knot> monotonic_knots(const Sampled& s, std::vector<double>* turns) {
+// monotonic. `start_direction` is the direction of f at the first sample: a turn within the
+// first step, which the step itself may not show, is found against it. Fills `turns` with the
+// turning points' times.
+std::vector<Knot> monotonic_knots(const Sampled& s, double start_direction, std::vector<double>* turns) {
   const size_t n = s.values.size();
   std::vector<Knot> knots;
   knots.reserve(n + 4);
   if (n == 0) return knots;
   knots.push_back({s.times[0], s.values[0]});
-  double last_direction = 0;
+  double last_direction = start_direction;
   for (size_t k = 1; k < n; ++k) {
     const double d = s.values[k] - s.values[k - 1];
     const double direction = d > 0 ? 1 : d < 0 ? -1 : last_direction;
-    if (last_direction != 0 && direction != last_direction && k >= 2) {
+    if (last_direction != 0 && direction != last_direction && k == 1) {
+      // The first step moves against the motion at the chart's moment: the turn lies within it.
+      const Knot turn = turning_point(s, s.times[0], s.times[1], s.values[0], last_direction);
+      if (turn.t > knots.back().t) {
+        if (turns != nullptr) turns->push_back(turn.t);
+        knots.push_back(turn);
+      }
+    } else if (last_direction != 0 && direction != last_direction) {
       // The turn lies between samples k-2 and k; the knot of sample k-1 gives way to it.
       const Knot turn =
           turning_point(s, s.times[k - 2], s.times[k], s.values[k - 1], last_direction);
@@ -189,11 +203,15 @@ bool PerfectionSearch::separating_from(int a, int b, double angle) const {
 PerfectionSearch search_perfections(PlanetMotion& motion, double limit_days) {
   PerfectionSearch result;
   constexpr size_t kCount = kSevenPlanets.size();
-  // The sample times, common to every planet, and each planet's unwrapped longitudes there;
-  // a planet is sampled up to the first sample outside the sign it starts in.
+  // The sample times, common to every planet, and each planet's unwrapped longitudes there.
+  // A planet is sampled up to the first sample outside the sign it starts in and one sample
+  // beyond it: a turn in the step that takes it out (its own station, or one of a pair's
+  // separation) shows only against the step after it. The other planets are sampled as long as
+  // two are: the last one's stations count until the others have left.
   std::vector<double> times{0};
   std::array<std::vector<double>, kCount> longitudes;
-  std::array<bool, kCount> active{};
+  std::array<bool, kCount> followed{};
+  std::array<bool, kCount> left_sign{};
   std::array<double, kCount> sign_low{};
   for (size_t i = 0; i < kCount; ++i) {
     const double l0 = motion.longitude(kSevenPlanets[i], 0);
@@ -201,24 +219,25 @@ PerfectionSearch search_perfections(PlanetMotion& motion, double limit_days) {
     result.planets[i].longitude = l;
     longitudes[i].push_back(l);
     sign_low[i] = 30 * std::floor(l / 30);
-    active[i] = true;
+    followed[i] = true;
   }
   auto outside = [&](size_t i, double l) { return l < sign_low[i] || l >= sign_low[i] + 30; };
   for (;;) {
-    const size_t left = static_cast<size_t>(std::count(active.begin(), active.end(), true));
+    const size_t left = static_cast<size_t>(std::count(followed.begin(), followed.end(), true));
     if (left <= 1 || times.back() >= limit_days) break;
-    // Jupiter and Saturn (indices 4 and 5) alone: the slow step.
+    // Jupiter and Saturn (indices 4 and 5) alone in their signs: the slow step.
     bool slow_only = true;
     for (size_t i = 0; i < kCount; ++i)
-      if (active[i] && i != 4 && i != 5) slow_only = false;
+      if (followed[i] && !left_sign[i] && i != 4 && i != 5) slow_only = false;
     const double t = std::min(limit_days, times.back() + (slow_only ? kSlowStep : kStep));
     times.push_back(t);
     for (size_t i = 0; i < kCount; ++i) {
-      if (!active[i]) continue;
+      if (!followed[i]) continue;
       const double previous = longitudes[i].back();
       const double l = previous + wrap_180(motion.longitude(kSevenPlanets[i], t) - previous);
       longitudes[i].push_back(l);
-      if (outside(i, l)) active[i] = false;
+      if (left_sign[i]) followed[i] = false;  // the sample beyond the sign
+      else if (outside(i, l)) left_sign[i] = true;
     }
   }
 
@@ -234,7 +253,8 @@ PerfectionSearch search_perfections(PlanetMotion& motion, double limit_days) {
     Sampled s{times, longitudes[i],
               [&, planet](double t, double near_value) { return unwrapped(planet, t, near_value); }};
     std::vector<double> turns;
-    planet_knots[i] = monotonic_knots(s, &turns);
+    const double start = direction_at_start(longitudes[i][0], unwrapped(planet, kRateDays, longitudes[i][0]));
+    planet_knots[i] = monotonic_knots(s, start, &turns);
     PlanetFuture& future = result.planets[i];
     const std::vector<Knot>& knots = planet_knots[i];
     for (size_t k = 1; k < knots.size() && future.sign_exit == kNever; ++k) {
@@ -258,7 +278,8 @@ PerfectionSearch search_perfections(PlanetMotion& motion, double limit_days) {
                 }};
       s.values.resize(n);
       for (size_t k = 0; k < n; ++k) s.values[k] = longitudes[i][k] - longitudes[j][k];
-      const std::vector<Knot> knots = monotonic_knots(s, nullptr);
+      const double start = direction_at_start(s.values[0], s.at(kRateDays, s.values[0]));
+      const std::vector<Knot> knots = monotonic_knots(s, start, nullptr);
       const double until = result.window(a, b);
       aspect_roots(s, knots, until, [&](double t, int aspect) {
         result.aspects.push_back({t, a, b, aspect});

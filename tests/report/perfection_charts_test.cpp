@@ -1,0 +1,65 @@
+// The perfection section of real charts, entered through the dialog and followed on the
+// program's own ephemeris: the lines whose answer turns on a station at the edge of the search.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "control/options.h"
+#include "entry/chart_entry.h"
+#include "ephemeris/chart_steps.h"
+#include "program/ephemeris_future.h"
+#include "report/perfection.h"
+#include "report_harness.h"
+
+namespace zenqaro {
+namespace {
+
+struct ChartLine {
+  const char* name;
+  const char* replies;  // the dialog's replies, ending with RETURN in the correction menu
+  std::string house;    // the start of the house's line
+  std::string line;     // the house's line with the querent's significator, on paper
+};
+
+void PrintTo(const ChartLine& c, std::ostream* os) { *os << c.name; }
+
+class PerfectionOfAChart : public ::testing::TestWithParam<ChartLine> {};
+
+TEST_P(PerfectionOfAChart, GivesTheHousesLine) {
+  const ChartLine& c = GetParam();
+  testing::ReportRig rig(c.replies);
+  set_option_defaults(rig.chart);
+  rig.chart.options[30] = 1;
+  FixedClock clock(TimeOfDay{12, 0, 0});
+  run_chart_entry(rig.chart, rig.screen, rig.keys, clock);
+  cast_chart(rig.chart);
+  rig.route_to("D");
+  Report report = rig.report();
+  EphemerisFuture future(rig.chart);
+  write_perfection(report, future);
+  const std::vector<std::string> lines = rig.lines();
+  std::string found;
+  for (const std::string& line : lines)
+    if (line.rfind(c.house, 0) == 0) found = line;
+  EXPECT_EQ(found, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, PerfectionOfAChart,
+    ::testing::Values(
+        // Venus, retrograde in Scorpio and applying to Saturn, stations 0.5 days after the
+        // chart's moment.
+        ChartLine{"VenusStationsWithinHours", "Q\n25 NOV 1986\n10.49\nA\n5\n96.04\n35.33\nK\n\r",
+                  " 5TH HOUSE",
+                  " 5TH HOUSE VENUS     SATURN    refranation: VENUS stations in 0.5 days (25 NOV 1986)"},
+        // Saturn stations in Capricorn 26.1 days on, Jupiter leaves Aries 26.5 days on: the
+        // station falls in the search's last step of four days.
+        ChartLine{"SaturnStationsBeforeJupiterLeaves",
+                  "Q\n18 MAR 2047\n8.58\nA\n-1\n136.20\n26.22\nK\n\r", " 3RD HOUSE",
+                  " 3RD HOUSE SATURN    JUPITER   refranation: SATURN stations in 26.1 days (13 APR 2047)"}),
+    [](const ::testing::TestParamInfo<ChartLine>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zenqaro
