@@ -75,31 +75,57 @@ double direction_at_start(double f0, double f_soon) {
   return f_soon > f0 ? 1 : f_soon < f0 ? -1 : 0;
 }
 
+// The direction of each step from sample k-1 to k (k >= 1; slot 0 holds the direction at the
+// start): a step that does not move keeps the direction before it.
+std::vector<double> step_directions(const Sampled& s, double start_direction) {
+  std::vector<double> directions(s.values.size(), 0);
+  if (directions.empty()) return directions;
+  directions[0] = start_direction;
+  double last_direction = start_direction;
+  for (size_t k = 1; k < s.values.size(); ++k) {
+    const double d = s.values[k] - s.values[k - 1];
+    directions[k] = d > 0 ? 1 : d < 0 ? -1 : last_direction;
+    if (directions[k] != 0) last_direction = directions[k];
+  }
+  return directions;
+}
+
+// True when the step to sample k turns against the motion before it.
+bool turns_at(const std::vector<double>& directions, size_t k) {
+  double before = 0;
+  for (size_t j = k; j-- > 0 && before == 0;) before = directions[j];
+  return before != 0 && directions[k] != before;
+}
+
 // The samples with the turning points between them: between two knots the function is
-// monotonic. `start_direction` is the direction of f at the first sample: a turn within the
-// first step, which the step itself may not show, is found against it. Fills `turns` with the
-// turning points' times.
-std::vector<Knot> monotonic_knots(const Sampled& s, double start_direction, std::vector<double>* turns) {
+// monotonic. `directions` are the steps' (step_directions), whose slot 0, the direction at the
+// first sample, finds a turn within the first step that the step itself may not show. A turn
+// found against the step to sample k is refined when `refine(k)` says so (a turn left out
+// leaves the samples around it as they are). Fills `turns` with the turning points' times.
+template <typename Refine>
+std::vector<Knot> monotonic_knots(const Sampled& s, const std::vector<double>& directions, Refine refine,
+                                  std::vector<double>* turns) {
   const size_t n = s.values.size();
   std::vector<Knot> knots;
   knots.reserve(n + 4);
   if (n == 0) return knots;
   knots.push_back({s.times[0], s.values[0]});
-  double last_direction = start_direction;
   for (size_t k = 1; k < n; ++k) {
-    const double d = s.values[k] - s.values[k - 1];
-    const double direction = d > 0 ? 1 : d < 0 ? -1 : last_direction;
-    if (last_direction != 0 && direction != last_direction && k == 1) {
+    if (!turns_at(directions, k) || !refine(k)) {
+      knots.push_back({s.times[k], s.values[k]});
+      continue;
+    }
+    const double before = directions[k] > 0 ? -1 : 1;
+    if (k == 1) {
       // The first step moves against the motion at the chart's moment: the turn lies within it.
-      const Knot turn = turning_point(s, s.times[0], s.times[1], s.values[0], last_direction);
+      const Knot turn = turning_point(s, s.times[0], s.times[1], s.values[0], before);
       if (turn.t > knots.back().t) {
         if (turns != nullptr) turns->push_back(turn.t);
         knots.push_back(turn);
       }
-    } else if (last_direction != 0 && direction != last_direction) {
+    } else {
       // The turn lies between samples k-2 and k; the knot of sample k-1 gives way to it.
-      const Knot turn =
-          turning_point(s, s.times[k - 2], s.times[k], s.values[k - 1], last_direction);
+      const Knot turn = turning_point(s, s.times[k - 2], s.times[k], s.values[k - 1], before);
       knots.pop_back();
       if (turn.t > knots.back().t) {
         if (turns != nullptr) turns->push_back(turn.t);
@@ -107,7 +133,6 @@ std::vector<Knot> monotonic_knots(const Sampled& s, double start_direction, std:
       }
       if (s.times[k - 1] > knots.back().t) knots.push_back({s.times[k - 1], s.values[k - 1]});
     }
-    if (direction != 0) last_direction = direction;
     knots.push_back({s.times[k], s.values[k]});
   }
   return knots;
@@ -136,6 +161,24 @@ double root(const Sampled& s, Knot a, Knot b, double y) {
     }
   }
   return std::fabs(ga) < std::fabs(gb) ? a.t : b.t;
+}
+
+// Whether the turn between samples k-2 and k may bring the function to an aspect's angle:
+// whether one lies near the three samples' values. The turn goes beyond them by no more than
+// the parabola through them says, several times over, and a degree besides (far more than any
+// planet's change of speed over two steps).
+bool may_reach_an_aspect(const Sampled& s, size_t k) {
+  const double t0 = s.times[k - 2], t1 = s.times[k - 1], t2 = s.times[k];
+  const double f0 = s.values[k - 2], f1 = s.values[k - 1], f2 = s.values[k];
+  // The parabola's second derivative and its reach beyond the middle sample over the bracket.
+  const double slope01 = (f1 - f0) / (t1 - t0), slope12 = (f2 - f1) / (t2 - t1);
+  const double curvature = 2 * (slope12 - slope01) / (t2 - t0);
+  const double reach = std::fabs(curvature) * (t2 - t0) * (t2 - t0) / 8;
+  const double margin = 1 + 4 * reach;
+  const double lo = std::min({f0, f1, f2}) - margin, hi = std::max({f0, f1, f2}) + margin;
+  for (const AspectAngle& angle : kAngles)
+    if (angle.angle + 360 * std::ceil((lo - angle.angle) / 360) <= hi) return true;
+  return false;
 }
 
 // Calls found(t, angle slot) for every moment in the pieces where f reaches an aspect's angle
@@ -254,7 +297,7 @@ PerfectionSearch search_perfections(PlanetMotion& motion, double limit_days) {
               [&, planet](double t, double near_value) { return unwrapped(planet, t, near_value); }};
     std::vector<double> turns;
     const double start = direction_at_start(longitudes[i][0], unwrapped(planet, kRateDays, longitudes[i][0]));
-    planet_knots[i] = monotonic_knots(s, start, &turns);
+    planet_knots[i] = monotonic_knots(s, step_directions(s, start), [](size_t) { return true; }, &turns);
     PlanetFuture& future = result.planets[i];
     const std::vector<Knot>& knots = planet_knots[i];
     for (size_t k = 1; k < knots.size() && future.sign_exit == kNever; ++k) {
@@ -278,9 +321,17 @@ PerfectionSearch search_perfections(PlanetMotion& motion, double limit_days) {
                 }};
       s.values.resize(n);
       for (size_t k = 0; k < n; ++k) s.values[k] = longitudes[i][k] - longitudes[j][k];
-      const double start = direction_at_start(s.values[0], s.at(kRateDays, s.values[0]));
-      const std::vector<Knot> knots = monotonic_knots(s, start, nullptr);
       const double until = result.window(a, b);
+      const double start = direction_at_start(s.values[0], s.at(kRateDays, s.values[0]));
+      const std::vector<double> directions = step_directions(s, start);
+      // A turn of the pair's separation matters only to the aspects reached around it.
+      const auto refine = [&](size_t k) {
+        if (k == 1) return true;
+        if (s.times[k - 2] >= until) return false;
+        const bool alone = !turns_at(directions, k - 1) && (k + 1 >= n || !turns_at(directions, k + 1));
+        return !alone || may_reach_an_aspect(s, k);
+      };
+      const std::vector<Knot> knots = monotonic_knots(s, directions, refine, nullptr);
       aspect_roots(s, knots, until, [&](double t, int aspect) {
         result.aspects.push_back({t, a, b, aspect});
       });

@@ -2,11 +2,13 @@
 // program's own ephemeris: the lines whose answer turns on a station at the edge of the search.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "control/options.h"
+#include "ephemeris/chart_points.h"
 #include "entry/chart_entry.h"
 #include "ephemeris/chart_steps.h"
 #include "program/ephemeris_future.h"
@@ -60,6 +62,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "Q\n18 MAR 2047\n8.58\nA\n-1\n136.20\n26.22\nK\n\r", " 3RD HOUSE",
                   " 3RD HOUSE SATURN    JUPITER   refranation: SATURN stations in 26.1 days (13 APR 2047)"}),
     [](const ::testing::TestParamInfo<ChartLine>& info) { return info.param.name; });
+
+// The future computes each planet alone; its longitudes are the chart's own positions to the
+// last bit, at moments from the year -999 to 9999.
+TEST(EphemerisFuture, GivesTheChartsPositionsToTheLastBit) {
+  testing::ReportRig rig("");
+  ChartState& chart = rig.chart;
+  chart.day_number = 2448137;
+  chart.centuries_1900 = 0.9067;
+  chart.centuries_2000 = -0.0933;
+  EphemerisFuture future(chart);
+  int compared = 0;
+  for (double days = -1.1e6; days < 2.9e6; days += 4321.123) {
+    const double c = days / 36525;
+    const PointLongitudes expected =
+        compute_point_longitudes(chart.centuries_1900 + c, chart.centuries_2000 + c, chart.day_number);
+    // Each planet asked for in turn, and again after the others: the moments the future keeps.
+    for (int round = 0; round < 2; ++round) {
+      for (int p : kSevenPlanets) {
+        const double l = future.longitude(p, days);
+        EXPECT_EQ(std::memcmp(&l, &expected.longitude[p], sizeof l), 0) << p << " at " << days << ": " << l;
+        ++compared;
+      }
+    }
+    const double uranus = future.longitude(URANUS, days);
+    EXPECT_EQ(uranus, expected.longitude[URANUS]);
+  }
+  EXPECT_GT(compared, 10000);
+}
 
 }  // namespace
 }  // namespace zenqaro
