@@ -350,7 +350,13 @@ void aspect_roots(const Sampled& s, const std::vector<Knot>& knots, double until
     const double e = error_of(s, a) + error_of(s, b);
     if (!(30 * std::floor((std::max(a.f, b.f) + e) / 30) >= std::min(a.f, b.f) - e)) continue;
     if (e > 0) {
-      // Interpolated ends: the piece is refined with their computed values.
+      // Interpolated ends: the piece is refined with their computed values when an aspect's
+      // angle may lie within it.
+      const double lo = std::min(a.f, b.f) - e, hi = std::max(a.f, b.f) + e;
+      bool near = false;
+      for (const AspectAngle& angle : kAngles)
+        near = near || angle.angle + 360 * std::ceil((lo - angle.angle) / 360) <= hi;
+      if (!near) continue;
       a = settled(s, a);
       b = settled(s, b);
     }

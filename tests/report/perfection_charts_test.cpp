@@ -1,7 +1,9 @@
 // The perfection section of real charts, entered through the dialog and followed on the
-// program's own ephemeris: the lines whose answer turns on a station at the edge of the search.
+// program's own ephemeris: the lines whose answer turns on a station at the edge of the search,
+// and the whole section of charts of every kind as it stands.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "program/ephemeris_future.h"
 #include "report/perfection.h"
 #include "report_harness.h"
+#include "sweep/generated_charts.h"
 
 namespace zenqaro {
 namespace {
@@ -62,6 +65,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "Q\n18 MAR 2047\n8.58\nA\n-1\n136.20\n26.22\nK\n\r", " 3RD HOUSE",
                   " 3RD HOUSE SATURN    JUPITER   refranation: SATURN stations in 26.1 days (13 APR 2047)"}),
     [](const ::testing::TestParamInfo<ChartLine>& info) { return info.param.name; });
+
+// The section on paper of the chart of the dialog's replies, cast with the options given.
+std::string section_on_paper(const std::string& replies, const std::array<double, kOptionSlots>& options) {
+  testing::ReportRig rig(replies + std::string(64, ' '));
+  for (int n = 1; n < kOptionSlots; ++n) rig.chart.options[n] = options[n];
+  FixedClock clock(TimeOfDay{12, 0, 0});
+  run_chart_entry(rig.chart, rig.screen, rig.keys, clock);
+  cast_chart(rig.chart);
+  rig.route_to("D");
+  Report report = rig.report();
+  EphemerisFuture future(rig.chart);
+  write_perfection(report, future);
+  return testing::paper_text(rig.bytes);
+}
+
+// The sweep's charts (years -999 to 9999, options at the ends of their ranges): every event
+// time, station and sign exit of the search shows in the section to a tenth of a day, so that
+// a change to how the search follows the planets cannot change a result unseen.
+TEST(PerfectionOfManyCharts, IsAsItWas) {
+  std::string text;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    const testing::GeneratedChart c = testing::generated_chart(seed);
+    const std::string chart = c.describe();
+    text += "== " + chart.substr(0, chart.find(" replies ")) + "\n" + section_on_paper(c.replies, c.options);
+  }
+  testing::expect_report_golden("perfection_charts.txt", text);
+}
 
 // The future computes each planet alone; its longitudes are the chart's own positions to the
 // last bit, at moments from the year -999 to 9999.
