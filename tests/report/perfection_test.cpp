@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "report/aspects.h"
@@ -155,6 +156,38 @@ TEST(Search, FindsAStationInTheFirstStepAgainstTheMotionAtTheChartsMoment) {
   EXPECT_NEAR(search.of(MERCURY).stations[0], 0.25, 1.0 / 1440);
   ASSERT_EQ(search.of(MARS).stations.size(), 1u);
   EXPECT_NEAR(search.of(MARS).stations[0], 0.2, 1.0 / 1440);
+}
+
+// Jupiter from 5 Leo at 0.1 a day, wobbling by a quarter of a degree every six days (turning
+// back twice in each): a course the cubic through nodes four days apart cannot follow. Mars
+// from 2 Aries at 0.5 a day trines it, at a moment that depends on the wobble's phase.
+class WobblingJupiter : public PlanetMotion {
+ public:
+  explicit WobblingJupiter(double phase) : phase_(phase), others_({{MARS, {2, 0.5}}}) {}
+  double longitude(int planet, double t) override {
+    if (planet != JUPITER) return others_.longitude(planet, t);
+    return 125 + 0.1 * t + 0.25 * std::sin(2 * std::numbers::pi * t / 6 + phase_);
+  }
+
+ private:
+  double phase_;
+  ConstructedMotion others_;
+};
+
+TEST(Search, FollowsEverySampleOfAPlanetTheInterpolationCannotFollow) {
+  for (int n = 0; n < 48; ++n) {
+    const double phase = 2 * std::numbers::pi * n / 48;
+    WobblingJupiter motion(phase);
+    const PerfectionSearch search = search_perfections(motion);
+    // Mars - Jupiter = -120 (+360): bisection on the known courses.
+    auto g = [&](double t) { return motion.longitude(MARS, t) - motion.longitude(JUPITER, t) + 120; };
+    double lo = 0, hi = 20;
+    while (hi - lo > 1e-9) (g((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+    const ExactAspect* trine = search.first_aspect(MARS, JUPITER);
+    ASSERT_NE(trine, nullptr) << "phase " << n << "/48";
+    EXPECT_EQ(trine->aspect, TRINE_ASPECT);
+    EXPECT_NEAR(trine->days, lo, 1.0 / 1440) << "phase " << n << "/48";
+  }
 }
 
 TEST(Search, AnAspectReachedTwiceAroundATurnIsFoundBothTimes) {
