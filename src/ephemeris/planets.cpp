@@ -189,28 +189,26 @@ LongitudeCorrection perturbed_neptune(OrbitElements el, double T, const OuterArg
   return LongitudeCorrection{el, correction};
 }
 
+HeliocentricVector rectangular_of(const HeliocentricPosition& p) {
+  const Rotation l = Rotation::of_degrees(p.l), b = Rotation::of_degrees(p.b);
+  return HeliocentricVector{b.cos * p.r * l.cos, b.cos * p.r * l.sin, b.sin * p.r};
+}
+
+}  // namespace
+
 OrbitElements perturbed_by_series(OrbitElements el, const ElementPerturbation& p) {
   perturb(el, el.mean_anomaly, p.A, p.D, p.B * 1e-7, p.C * 1e-6 * kAstronomicalUnit);
   return el;
 }
 
-// A heliocentric position as a rectangular vector (the units of r).
-struct Vector {
-  double x, y, z;
-};
-Vector rectangular_of(const HeliocentricPosition& p) {
-  const Rotation l = Rotation::of_degrees(p.l), b = Rotation::of_degrees(p.b);
-  return Vector{b.cos * p.r * l.cos, b.cos * p.r * l.sin, b.sin * p.r};
-}
-
 // The geocentric longitude of a planet, seen from the Earth.
-double geocentric_longitude(const Vector& planet, const Vector& earth) {
+double geocentric_longitude(const HeliocentricVector& planet, const HeliocentricVector& earth) {
   return longitude_of(planet.x - earth.x, planet.y - earth.y);
 }
 
 // The heliocentric position of an orbit as a vector (kilometres): the direction in the
 // orbit's frame, turned by the node.
-Vector heliocentric_vector(const OrbitElements& el) {
+HeliocentricVector heliocentric_vector(const OrbitElements& el) {
   const double e = el.e;
   const double E = solve_kepler(el.mean_anomaly, e).eccentric_anomaly;
   const double r = el.a * (1 - e * cos_deg(E));
@@ -230,10 +228,8 @@ Vector heliocentric_vector(const OrbitElements& el) {
   const double turned_x = x - y * turn;
   y += x * turn;
   x = turned_x;
-  return Vector{r * (x * node.cos - y * node.sin), r * (x * node.sin + y * node.cos), r * z};
+  return HeliocentricVector{r * (x * node.cos - y * node.sin), r * (x * node.sin + y * node.cos), r * z};
 }
-
-}  // namespace
 
 KeplerSolution solve_kepler(double mean_anomaly, double eccentricity) {
   const double M = mean_anomaly, e = eccentricity;
@@ -267,7 +263,7 @@ OrbitElements outer_elements(OuterBody body, double T) {
 }
 
 InnerLongitudes compute_inner_planets(double T) {
-  const Vector earth = heliocentric_vector(inner_elements(InnerBody::earth, T));
+  const HeliocentricVector earth = heliocentric_vector(inner_elements(InnerBody::earth, T));
   const auto longitude_of_body = [&](InnerBody body) {
     return geocentric_longitude(heliocentric_vector(inner_elements(body, T)), earth);
   };
@@ -276,7 +272,7 @@ InnerLongitudes compute_inner_planets(double T) {
 }
 
 OuterLongitudes compute_outer_planets(double T) {
-  const Vector earth = heliocentric_vector(outer_elements(OuterBody::earth, T));
+  const HeliocentricVector earth = heliocentric_vector(outer_elements(OuterBody::earth, T));
   const OuterArguments args = outer_arguments(T);
   const auto seen_from_earth = [&](const OrbitElements& el) {
     return geocentric_longitude(heliocentric_vector(el), earth);

@@ -2,6 +2,7 @@
 // the heliocentric orbit, minus the Earth's heliocentric position from the same table.
 #pragma once
 
+#include "ephemeris/jupiter_saturn_series.h"
 #include "ephemeris/pluto_series.h"
 #include "ephemeris/sunmoon.h"
 
@@ -40,6 +41,17 @@ struct OuterLongitudes {
 };
 
 InnerLongitudes compute_inner_planets(double centuries_2000);
+
+// The steps of one planet, for a caller that follows a planet alone (the perfection search):
+// the heliocentric position of an orbit as a vector in kilometres, its longitude seen from the
+// Earth's, and Jupiter's or Saturn's elements with their series' perturbation applied. The
+// tables' longitudes above are made of these, to the last bit.
+struct HeliocentricVector {
+  double x = 0, y = 0, z = 0;
+};
+HeliocentricVector heliocentric_vector(const OrbitElements& elements);
+double geocentric_longitude(const HeliocentricVector& planet, const HeliocentricVector& earth);
+OrbitElements perturbed_by_series(OrbitElements elements, const ElementPerturbation& perturbation);
 OuterLongitudes compute_outer_planets(double centuries_1900);
 
 }  // namespace zenqaro

@@ -7,6 +7,7 @@
 
 #include "control/chart_state.h"
 #include "ephemeris/jupiter_saturn_series.h"
+#include "ephemeris/planets.h"
 #include "report/perfection.h"
 
 namespace zenqaro {
@@ -16,11 +17,6 @@ class EphemerisFuture : public ChartFuture {
   explicit EphemerisFuture(const ChartState& chart) : chart_(chart) {}
   double longitude(int planet, double days) override;
   CivilDate date_after(double days) override;
-
-  // A heliocentric position in kilometres.
-  struct Vector {
-    double x = 0, y = 0, z = 0;
-  };
 
  private:
   static constexpr double kNoMoment = std::numeric_limits<double>::quiet_NaN();
@@ -40,9 +36,9 @@ class EphemerisFuture : public ChartFuture {
   }();
   std::array<double, 11> cached_{};
   double inner_earth_days_ = kNoMoment;
-  Vector inner_earth_{};
+  HeliocentricVector inner_earth_{};
   double outer_days_ = kNoMoment;
-  Vector outer_earth_{};
+  HeliocentricVector outer_earth_{};
   GreatInequality great_{};
 };
 
