@@ -49,16 +49,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The shared libraries the programs link (ncursesw, libpng, zlib, cairo, libpaper, the C and C++ run-time)
-# with the versions dpkg-shlibdeps finds; the console fonts of text over graphics and the
-# time-zone database of a named place are data, so they are named by hand. SDL2 is loaded only when a desktop window is wanted.
+# The shared libraries the programs link (ncursesw, libpng, zlib, cairo, pango, fontconfig,
+# libpaper, the C and C++ run-time) with the versions dpkg-shlibdeps finds; the console fonts of
+# text over graphics, the chart page's and prnview's text face (DejaVu) and the time-zone
+# database of a named place are data, so they are named by hand. SDL2 is loaded only when a desktop window is wanted.
 find_program(ZENQARO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZENQARO_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-setup-linux, tzdata")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-setup-linux, fonts-dejavu-core, tzdata")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, libpng16-16, zlib1g, libcairo2, libpaper1, console-setup-linux, tzdata")
+    "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, libpng16-16, zlib1g, libcairo2, libpango-1.0-0, libpangocairo-1.0-0, libpangoft2-1.0-0, libfontconfig1, libpaper1, console-setup-linux, fonts-dejavu-core, tzdata")
 endif()
 # CUPS's lp serves the printer setting cups[:QUEUE].
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
