@@ -139,7 +139,7 @@ TEST_F(InstalledTree, ZenqaroPageListsEveryOptionAndEverySettingOfTheStandInPc) 
 
   EXPECT_EQ(settings_documented(page),
             (std::set<std::string>{"ZENQARO_ADAPTER", "ZENQARO_CLOCK", "ZENQARO_DISPLAY",
-                                   "ZENQARO_FONTS", "ZENQARO_PRINTER", "ZENQARO_SCREENS"}));
+                                   "ZENQARO_FONTS", "ZENQARO_PAGE", "ZENQARO_PRINTER", "ZENQARO_SCREENS"}));
   std::vector<std::string> menu;  // the lines of the subsection on the menu
   std::istringstream in(page);
   std::string line;
