@@ -1,7 +1,8 @@
 // The program on a real terminal (a pseudo-terminal) ended by a signal (SIGTERM, SIGHUP and the
 // real-time signals) at the menu, while the report is on the screen, while the wheel is shown
 // and while it waits for a printer command: the signal ends it with status 128 + n, the
-// terminal is given back exactly as it was, and no file is left half written.
+// terminal is given back exactly as it was, no file is left half written, and the printer
+// command's process group ends with it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,7 @@
 #include "support/in_temp_folder.h"
 #include "support/machine_fixture.h"
 #include "support/pseudo_terminal.h"
+#include "support/stuck_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -86,9 +89,9 @@ class SignalOnTerminal : public ::testing::TestWithParam<SignalCase> {
   }
   void TearDown() override {
     std::filesystem::current_path(here_);
-    // The printer command is left to finish on its own: it is ended here.
+    // A printer command the program failed to end is ended here.
     const std::string pid = read_file(printer_pid());
-    if (!pid.empty()) kill(std::stoi(pid), SIGKILL);
+    if (!pid.empty()) killpg(std::stoi(pid), SIGKILL);
   }
   // A printer command that reads the whole report, then tells its process id (in a file
   // outside the program's folder) and waits.
@@ -128,6 +131,10 @@ TEST_P(SignalOnTerminal, EndsTheProgramAndGivesTheTerminalBack) {
   EXPECT_FALSE(program.settings_as_before()) << "the program reads single keys";
   program.send(c.sig);
   EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 128 + c.sig) << "the signal ends the program";
+  if (c.moment.printing) {
+    EXPECT_FALSE(testing::StuckPrinterCommand::group_running(std::stoi(read_file(printer_pid()))))
+        << "the printer command's process group ends with the program";
+  }
   EXPECT_TRUE(program.settings_as_before());
   EXPECT_NE(program.output().rfind("\033[?1049l"), std::string::npos) << "the main screen is back";
   // Only whole files: the options file and the pictures of the wheel, each written to its end.
@@ -165,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SignalOnTerminal, ::testing::ValuesIn(signal_ca
 
 // Ctrl-C ends the program with status 130 and gives the terminal back: at the menu, and while
 // the program waits for a printer command that has read the whole report (the command is held
-// by the test until the program has ended).
+// by the test): the command's process group ends with the program.
 class CtrlCOnTerminal : public testing::InTempFolder {};
 
 TEST_F(CtrlCOnTerminal, AtTheMenuEndsWithStatus130) {
@@ -179,21 +186,24 @@ TEST_F(CtrlCOnTerminal, AtTheMenuEndsWithStatus130) {
   EXPECT_TRUE(program.settings_as_before());
 }
 
-TEST_F(CtrlCOnTerminal, WhileAPrinterCommandIsWaitedForEndsWithStatus130) {
+TEST_F(CtrlCOnTerminal, WhileAPrinterCommandIsWaitedForEndsWithStatus130AndEndsTheCommand) {
   testing::HeldCommand command(dir_.path());
   ASSERT_TRUE(command.ready());
-  ZenqaroOnTerminal program(command.printer("cat > /dev/null"));
+  // The command tells its process group (its shell's process id) once it has read the report.
+  const std::string group_file = dir_.file("printer-group");
+  ZenqaroOnTerminal program(command.printer("cat > /dev/null; echo $$ > '" + group_file + "'"));
   if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
   program.type("x" + kChart);
   ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
   program.type("3");
   ASSERT_TRUE(command.wait_for("held")) << "the command never read the report";
+  const pid_t group = static_cast<pid_t>(std::atoi(read_file(group_file).c_str()));
+  ASSERT_GT(group, 0);
   program.type("\x03");
   EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130);
   EXPECT_TRUE(program.settings_as_before());
-  command.release();
-  EXPECT_TRUE(command.wait_for("done"));
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left running";
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ struct TerminalFrontEnd::Impl {
   GraphicsFileShow graphics_files;
   TerminalGraphicsShow live_graphics;
   bool notice_drawn = false;
+  std::string busy_line;  // while a graphics screen is shown (show_busy_line)
   bool suspended = false;
   bool multiplexer = false;  // inside tmux or screen, which take no window-size request
   TerminalSize fitted;       // the size the terminal's scroll region was last set for
@@ -237,7 +238,7 @@ struct TerminalFrontEnd::Impl {
     if (!saved && notice_drawn && !typing && !redraw_all) return;
     clearok(curscr, redraw_all ? TRUE : FALSE);
     erase();
-    const std::string notice = graphics_files.notice();
+    const std::string notice = busy_line.empty() ? graphics_files.notice() : graphics_files.status();
     attrset(A_NORMAL);
     mvaddnstr(0, 0, notice.c_str(), COLS);
     if (typing || graphics_files.line_awaited()) {
@@ -248,6 +249,7 @@ struct TerminalFrontEnd::Impl {
     } else {
       if (!live_graphics.fallback_reason().empty())
         mvaddnstr(1, 0, ("(" + live_graphics.fallback_reason() + ")").c_str(), COLS);
+      if (!busy_line.empty()) mvaddnstr(2, 0, busy_line.c_str(), COLS);
       move(0, std::min(static_cast<int>(notice.size()), COLS - 1));
     }
     refresh();
@@ -454,6 +456,8 @@ int TerminalFrontEnd::next_line_byte(const TextScreen& screen) {
 
 void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
   FrontEnd::show_graphics(screen);
+  impl_->busy_line.clear();
+  impl_->live_graphics.set_busy_line({});
   impl_->graphics_files.start(screen);
   impl_->live_graphics.start(screen);
   impl_->notice_drawn = false;
@@ -461,6 +465,14 @@ void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
 }
 
 void TerminalFrontEnd::set_line_awaited(bool awaited) { impl_->graphics_files.set_line_awaited(awaited); }
+
+void TerminalFrontEnd::show_busy_line(const std::string& text) {
+  impl_->busy_line = text;
+  impl_->live_graphics.set_busy_line(text);
+  if (impl_->graphics_files.screen() == nullptr || impl_->suspended) return;
+  impl_->notice_drawn = false;  // the notice is drawn again, with the line or without it
+  impl_->draw_graphics_notice(false);
+}
 
 std::optional<int> TerminalFrontEnd::poll_byte(const TextScreen& screen) {
   if (impl_->pending.empty()) {

@@ -30,6 +30,10 @@
 //   graphics screen is left.
 // - With live displays (TerminalGraphicsShow) the graphics screen is shown inline or in a
 //   window in place of that notice; the file and its notice serve when neither can.
+// - A busy line (show_busy_line: a printer command has the wheel) is shown at once: on the
+//   third line under the file's notice, which leaves out what the user is to do meanwhile
+//   ("Chartwheel saved as ./wheel-0002.png"); on the last line under an inline picture; under
+//   a window's notice.
 #pragma once
 
 #include <memory>
@@ -59,6 +63,7 @@ class TerminalFrontEnd : public FrontEnd {
   int next_line_byte(const TextScreen& screen) override;
   void show_graphics(const GraphicsScreen* screen) override;
   void set_line_awaited(bool awaited) override;
+  void show_busy_line(const std::string& text) override;
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   // Gives the terminal back for the shell, and takes it again with a full redraw.
