@@ -21,6 +21,7 @@ namespace {
 // is written only while its flag is down, and the flag is raised last.
 struct SignalRescue {
   termios original{};
+  volatile sig_atomic_t original_known = 0;
   std::array<char, 512> reset{};
   size_t reset_length = 0;
   volatile sig_atomic_t terminal_armed = 0;
@@ -33,6 +34,8 @@ struct SignalRescue {
   // The children's process groups to end; 0 marks a free place. Taken and freed from any
   // thread (grdump's dumps run on threads of their own).
   std::array<std::atomic<pid_t>, 8> groups{};
+  // The group to give the terminal's foreground back to, 0 for none.
+  std::atomic<pid_t> foreground{0};
   bool installed = false;
 };
 static_assert(std::atomic<pid_t>::is_always_lock_free, "a signal handler reads the groups");
@@ -98,11 +101,26 @@ void end_groups_now() {
   }
 }
 
+// Only async-signal-safe calls. The program is in the background while a child holds the
+// foreground: it may set the foreground only with SIGTTOU held back.
+void give_foreground_back_now() {
+  const pid_t group = rescue.foreground.exchange(0);
+  if (group <= 0) return;
+  sigset_t stop_signal, before;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &stop_signal, &before);
+  ::tcsetpgrp(STDIN_FILENO, group);
+  if (rescue.original_known) ::tcsetattr(STDIN_FILENO, TCSANOW, &rescue.original);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // A signal sent to the program ends it with the status a shell gives it, 128 + n, as an exit
 // of its own: a calling script sees how it ended and is not itself broken off by SIGINT.
 extern "C" void rescue_and_exit(int sig) {
   remove_file_now();
   end_groups_now();
+  give_foreground_back_now();
   rescue_terminal_now();
   give_back_terminal_size();
   ::_exit(128 + sig);
@@ -111,6 +129,7 @@ extern "C" void rescue_and_exit(int sig) {
 extern "C" void rescue_and_reraise(int sig) {
   remove_file_now();
   end_groups_now();
+  give_foreground_back_now();
   rescue_terminal_now();
   give_back_terminal_size();
   // Installed with SA_RESETHAND: the signal's own action now ends the program once the handler
@@ -120,6 +139,7 @@ extern "C" void rescue_and_reraise(int sig) {
 
 extern "C" void rescue_at_exit() {
   end_groups_now();
+  give_foreground_back_now();
   rescue_terminal_now();
   give_back_terminal_size();
 }
@@ -161,7 +181,9 @@ void install_signal_rescue() {
 
 void arm_terminal_rescue(const termios& original, std::string_view reset_bytes) {
   rescue.terminal_armed = 0;
+  rescue.original_known = 0;
   rescue.original = original;
+  rescue.original_known = 1;
   rescue.reset_length = std::min(reset_bytes.size(), rescue.reset.size());
   std::memcpy(rescue.reset.data(), reset_bytes.data(), rescue.reset_length);
   rescue.terminal_armed = 1;
@@ -206,6 +228,10 @@ void end_group_on_signal(pid_t group) {
     if (place.compare_exchange_strong(free_place, group)) return;
   }
 }
+
+void give_foreground_back_on_signal(pid_t group) { rescue.foreground.store(group); }
+
+void forget_foreground_to_give_back() { rescue.foreground.store(0); }
 
 void forget_group_to_end(pid_t group) {
   if (group <= 0) return;

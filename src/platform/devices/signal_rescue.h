@@ -51,4 +51,11 @@ void forget_file_to_remove();
 void end_group_on_signal(pid_t group);
 void forget_group_to_end(pid_t group);
 
+// While a child's process group holds the terminal's foreground (the command shell): the group
+// to give the foreground back to on the way out, once the child's group has been ended, with
+// the terminal's modes from before the program took it over (arm_terminal_rescue's), which the
+// child may have changed. Forgotten once the program has taken the terminal back itself.
+void give_foreground_back_on_signal(pid_t group);
+void forget_foreground_to_give_back();
+
 }  // namespace zenqaro
