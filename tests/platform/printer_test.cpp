@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "devices_fixture.h"
 #include "support/held_command.h"
@@ -116,6 +118,39 @@ TEST_F(PlatformDevices, PrinterCommandThatLeavesBytesUnreadIsNotTurnedOn) {
   held.release();
   closed.get();
   EXPECT_EQ(read(out), std::string(8000, 'y'));
+}
+
+// The signals a process ignores, from the mask its status in /proc gives; empty when the file
+// holds no such line.
+std::vector<int> ignored_signals(const std::string& status) {
+  const size_t line = status.find("SigIgn:");
+  std::vector<int> out;
+  if (line == std::string::npos) return out;
+  const unsigned long long mask = std::stoull(status.substr(line + 7), nullptr, 16);
+  for (int sig = 1; sig <= 64; ++sig)
+    if (mask & (1ULL << (sig - 1))) out.push_back(sig);
+  return out;
+}
+
+// The program ignores SIGPIPE and SIGXFSZ, so that a write fails instead; a printer command
+// starts with both at their defaults, as a command started from a shell does.
+TEST_F(PlatformDevices, APrinterCommandStartsWithTheBrokenPipeAndFileSizeSignalsAtTheirDefaults) {
+  struct sigaction ignore {}, old_pipe {}, old_size {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  sigaction(SIGXFSZ, &ignore, &old_size);
+  const std::string status = path("status");
+  auto printer = open_printer(printer_at("|cat > /dev/null; cat /proc/$$/status > '" + status + "'"));
+  printer->write("x");
+  printer->close();
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  sigaction(SIGXFSZ, &old_size, nullptr);
+  const std::string text = read(status);
+  ASSERT_NE(text.find("SigIgn:"), std::string::npos) << text;
+  const std::vector<int> ignored = ignored_signals(text);
+  for (int sig : {SIGPIPE, SIGXFSZ})
+    EXPECT_EQ(std::find(ignored.begin(), ignored.end(), sig), ignored.end()) << sigabbrev_np(sig) << " is ignored";
 }
 
 struct TimeOutCase {

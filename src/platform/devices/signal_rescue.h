@@ -7,9 +7,10 @@
 // number (130 for SIGINT), and one of a fault in the program (SIGSEGV, SIGABRT, ...) takes its
 // own action.
 //
-// SIGPIPE and SIGXFSZ are ignored instead, so that a printer command that has gone away and a
-// write over the file size limit fail as writes (a printer fault, a full disk) rather than end
-// the program.
+// SIGPIPE and SIGXFSZ are ignored instead, though their default action ends a process, so that
+// a printer command that has gone away and a write over the file size limit fail as writes (a
+// printer fault, a full disk) rather than end the program; the children the program starts
+// get both back at their defaults (ChildSignals).
 #pragma once
 
 #include <sys/types.h>
