@@ -16,8 +16,11 @@
 // - A terminal that cannot place the cursor (TERM=dumb) is refused with a message.
 // - A terminal smaller than 80x25 is asked to grow to 80x25 where it allows it (the xterm
 //   window-size request, not inside tmux or screen) and is given back its size at the end, on
-//   every way out, when it still has the size asked for. Until it is large enough it shows a
-//   message asking to enlarge it and waits.
+//   every way out, when it still has the size asked for. One of 80 columns and 23 or 24 rows
+//   shows a window of the screen's rows that follows the cursor and what is written
+//   (shown_rows.h), the edge row next to hidden rows of text marked in its last column in
+//   reverse video (a blank there as an arrow). Until a terminal is large enough for that it
+//   shows a message asking to enlarge it and waits.
 // - After every change of size the scroll region covers the whole terminal again and the
 //   screen is drawn afresh, before anything (a picture too) is drawn at the new size.
 // - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
