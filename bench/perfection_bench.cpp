@@ -15,7 +15,7 @@
 #include "platform/machine/text_screen.h"
 #include "program/ephemeris_future.h"
 #include "report/perfection.h"
-#include "support/memory_sink.h"
+#include "platform/devices/output_channel.h"
 #include "support/september_1990_chart.h"
 
 namespace zenqaro {

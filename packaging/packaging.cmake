@@ -17,6 +17,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
 add_custom_target(zenqaro_package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${zenqaro_doc_dir})
+# The default options file, each option's default value with its meaning, which zenqaro reads
+# when neither the current folder nor the user's configuration folder holds an OPTIONS.FIL
+# (src/control names the same place). The build's own tests keep it equal to the program's
+# defaults.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/OPTIONS.FIL DESTINATION ${CMAKE_INSTALL_DATADIR}/zenqaro)
+
+# The completion of the arguments in bash, where bash-completion looks for it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/zenqaro.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zenqaro)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenqaro)

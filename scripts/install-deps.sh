@@ -12,7 +12,7 @@ packages=(
   libpaper-dev libpaper1
   cups cups-client poppler-utils
   libcli11-dev nlohmann-json3-dev
-  libpango1.0-dev fonts-dejavu-core librsvg2-bin libxml2-utils
+  libpango1.0-dev libfontconfig-dev fonts-dejavu-core librsvg2-bin libxml2-utils
 )
 
 missing=()

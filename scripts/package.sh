@@ -31,8 +31,9 @@ cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 contact=()
 [ -z "${ZENQARO_PACKAGE_CONTACT:-}" ] || contact=(-DZENQARO_PACKAGE_CONTACT="$ZENQARO_PACKAGE_CONTACT")
+# The prefix the package installs to: zenqaro looks for its default options file there.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DZENQARO_BUILD_TESTS=OFF -DZENQARO_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "${contact[@]}" >/dev/null
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "${contact[@]}" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
 
 echo "== cpack =="

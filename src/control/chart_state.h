@@ -129,6 +129,9 @@ struct ChartState {
   std::string latitude_side;
   double latitude_whole = 0;
   HouseSystem house_system = HouseSystem::kNone;
+  // The place the chart was cast for (its zone, longitude and latitude), in UTF-8; empty when
+  // they were typed. The report never prints it; the chart page and the kept record do.
+  std::string place_name, place_country;
 
   // The display the adapter probe found, and the options.
   AdapterMode adapter_mode = AdapterMode::kNone;

@@ -30,9 +30,14 @@ void run_entry(EntryDialog& d, int entry) {
 }  // namespace
 
 void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, const Clock& clock,
-                     const ChartPlace* place) {
+                     const ChartPlace* place, const ChartReplies* replies) {
   EntryDialog dialog{chart, screen, keys, clock};
   dialog.place = place;
+  dialog.replies = replies;
+  if (place != nullptr) {
+    chart.place_name = place->place.name;
+    chart.place_country = place->place.country;
+  }
   for (int entry : {1, 2, 3, 6, 7, 8}) run_entry(dialog, entry);
   for (;;) {
     show_correction_menu(screen);
@@ -46,6 +51,11 @@ void run_chart_entry(ChartState& chart, TextScreen& screen, Keyboard& keys, cons
         break;
       case Correction::kRedoSteps:
         run_entry(dialog, dialog.entry_choice);
+        // A longitude or latitude typed again is no longer the place's.
+        if (dialog.entry_choice == 6 || dialog.entry_choice == 7) {
+          chart.place_name.clear();
+          chart.place_country.clear();
+        }
         break;
     }
   }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "control/basic_math.h"
+#include "entry/greenwich.h"
 #include "platform/machine/ascii_case.h"
 #include "platform/machine/number_text.h"
 
@@ -37,7 +39,31 @@ std::optional<double> whole_year(std::string_view text) {
   return negative ? -year : year;
 }
 
+// The Gregorian reform: the day after Thursday 4 October 1582 was Friday 15 October.
+constexpr double kReformYear = 1582;
+constexpr int kReformMonth = 10;
+constexpr int kLastJulianDay = 4, kFirstGregorianDay = 15;
+
+bool leap_year(double year) {
+  const auto divides = [year](double n) { return year - n * INT(year / n) == 0; };
+  if (year <= kReformYear) return divides(4);
+  return divides(4) && (!divides(100) || divides(400));
+}
+
 }  // namespace
+
+int days_in_month(double year, int month) {
+  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && leap_year(year) ? 29 : kDays[month];
+}
+
+bool date_exists(double year, int month, int day) {
+  if (day < 1 || day > days_in_month(year, month)) return false;
+  const bool left_out_by_the_reform = year == kReformYear && month == kReformMonth &&
+                                      day > kLastJulianDay && day < kFirstGregorianDay;
+  return !left_out_by_the_reform;
+}
 
 std::optional<DateEntry> check_date(std::string_view reply,
                                     const Slots<int16_t, 13>& month_length) {
@@ -52,16 +78,24 @@ std::optional<DateEntry> check_date(std::string_view reply,
   const std::optional<double> year = whole_year(reply.substr(7, 4));
   if (!year) return std::nullopt;
   date.year = *year;
+  if (!date_exists(date.year, static_cast<int>(date.month), static_cast<int>(date.day)))
+    return std::nullopt;
   date.day_of_year = date.day;
   for (int m = 1; m < static_cast<int>(date.month); ++m)
     date.day_of_year += month_length[m];
   return date;
 }
 
+bool minutes_below_sixty(double hours_or_degrees) {
+  const double size = std::fabs(hours_or_degrees);
+  // Rounded as hm_to_decimal_rounded takes them: 59.5 minutes or more count as a whole hour.
+  return INT((size - INT(size)) * 100 + 0.5) < 60;
+}
+
 std::optional<double> check_time(std::string reply) {
   std::replace(reply.begin(), reply.end(), ':', '.');
   const double time = read_number(reply);
-  if (time < 1 || time >= 13) return std::nullopt;
+  if (time < 1 || time >= 13 || !minutes_below_sixty(time)) return std::nullopt;
   return time;
 }
 
@@ -85,7 +119,7 @@ std::optional<double> check_longitude(std::string_view reply, bool typed) {
     const bool east_form = (n == 6 && point_at(reply, 4)) || (n == 7 && point_at(reply, 5));
     if (v >= 0 ? !west_form : !east_form) return std::nullopt;
   }
-  if (std::fabs(v) >= 180) return std::nullopt;
+  if (std::fabs(v) >= 180 || !minutes_below_sixty(v)) return std::nullopt;
   return v;
 }
 
@@ -96,10 +130,9 @@ std::optional<double> check_latitude(std::string_view reply, bool typed) {
     const bool form = v >= 0 ? n == 5 && point_at(reply, 3) : n == 6 && point_at(reply, 4);
     if (!form) return std::nullopt;
   }
-  // At a pole (90 degrees, or minutes that carry the value there) there is no ascendant and
-  // no house circle.
-  // (A hair below 90 so that 89.60, whose minutes read as 59.999..., counts as the pole.)
-  if (hm_to_decimal(std::fabs(v)) >= 90 - 1e-9) return std::nullopt;
+  if (!minutes_below_sixty(v)) return std::nullopt;
+  // At a pole there is no ascendant and no house circle.
+  if (hm_to_decimal(std::fabs(v)) >= 90) return std::nullopt;
   return v;
 }
 
@@ -111,12 +144,39 @@ std::optional<HouseSystem> check_house_system(std::string_view reply) {
   return std::nullopt;
 }
 
+std::string date_reply_of(const ClockDate& date) {
+  char text[32];
+  const int month = std::clamp(date.month, 1, 12);
+  std::snprintf(text, sizeof text, "%02d %.3s %04d", date.day % 100,
+                kMonthNames.substr(3 * static_cast<size_t>(month - 1), 3).data(), date.year);
+  return text;
+}
+
+ClockTimeReply time_reply_of(const TimeOfDay& time) {
+  const int hours = time.hours % 12 == 0 ? 12 : time.hours % 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.%02d", hours, time.minutes % 60);
+  return {text, time.hours < 12 ? 'A' : 'P'};
+}
+
 void store_date(ChartState& chart, std::string_view reply, const DateEntry& date) {
   chart.date_text = std::string(reply);
   chart.chart_day = date.day;
   chart.chart_month = date.month;
   chart.chart_year = date.year;
   chart.day_of_year = date.day_of_year;
+}
+
+void store_meridiem(ChartState& chart, char meridiem_letter) {
+  chart.local_meridiem = meridiem_letter == 'A' ? "A.M." : "P.M.";
+}
+
+void store_zone(ChartState& chart, double zone, char meridiem_letter) {
+  chart.time_zone = zone;
+  const GreenwichTime g = greenwich_time(chart.local_time, meridiem_letter, zone);
+  chart.gmt_time = g.time;
+  chart.gmt_meridiem = g.meridiem;
+  chart.gmt_day_fraction = g.day_fraction;
 }
 
 void store_longitude(ChartState& chart, double entry) {

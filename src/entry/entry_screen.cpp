@@ -80,7 +80,7 @@ std::string clock_text(const TimeOfDay& time) {
   return text;
 }
 
-void show_step_help(TextScreen& screen, EntryField field, const Clock& clock) {
+void show_step_help(TextScreen& screen, EntryField field, const TimeOfDay& computer_time) {
   const StepHelp& help = step_help(field);
   screen.set_window(kHelpWindowTop, help.window_bottom);
   screen.clear_window();
@@ -92,7 +92,7 @@ void show_step_help(TextScreen& screen, EntryField field, const Clock& clock) {
     screen.set_colour(kClockLabelColour);
     screen.write("Your computer time is: ");
     screen.set_colour(kClockColour);
-    screen.write(clock_text(clock.now()));
+    screen.write(clock_text(computer_time));
     screen.set_colour(kHelpColour);
   }
   screen.new_line();

@@ -53,9 +53,10 @@ const StepHelp& step_help(EntryField field);
 // "HH:MM:SS" of the 24-hour clock.
 std::string clock_text(const TimeOfDay& time);
 
-// Clears the step's help window and writes its help and closing line; then makes the entry
-// window current in the tag colour, for the field's row.
-void show_step_help(TextScreen& screen, EntryField field, const Clock& clock);
+// Clears the step's help window and writes its help and closing line (the time step's with the
+// computer time given); then makes the entry window current in the tag colour, for the field's
+// row.
+void show_step_help(TextScreen& screen, EntryField field, const TimeOfDay& computer_time);
 // Clears the field's row and writes its tag and label; the cursor waits at the prompt's
 // column in the reply colour.
 void write_entry_row(TextScreen& screen, EntryField field);

@@ -5,6 +5,7 @@
 #include "entry/entry_checks.h"
 #include "entry/entry_place.h"
 #include "entry/entry_presets.h"
+#include "entry/entry_reply.h"
 #include "entry/entry_screen.h"
 #include "platform/machine/number_text.h"
 
@@ -13,14 +14,39 @@ namespace zenqaro {
 namespace {
 
 // The help window and the field's row, ready for the reply.
-void prepare(EntryDialog& d, EntryField field) {
-  show_step_help(d.screen, field, d.clock);
+void prepare(EntryDialog& d, EntryField field, const TimeOfDay& computer_time) {
+  show_step_help(d.screen, field, computer_time);
   write_entry_row(d.screen, field);
+}
+void prepare(EntryDialog& d, EntryField field) { prepare(d, field, d.clock.now()); }
+
+// A reply taken from the clock is shown where the typed one would stand.
+void show_reply_taken(EntryDialog& d, EntryField field, const std::string& reply) {
+  write_preset(d.screen, field, kReplyColumn, reply);
 }
 
 std::string typed_reply(EntryDialog& d, EntryField field) {
   prepare(d, field);
-  return d.keys.read_field();
+  return read_reply_on_row(d.keys);
+}
+
+}  // namespace
+
+namespace {
+
+// A reply given before the dialog, shown on its row in place of a typed one; else the typed
+// reply.
+std::string given_or_typed(EntryDialog& d, EntryField field, const std::optional<std::string>& given,
+                           int column = kReplyColumn) {
+  if (!given) return typed_reply(d, field);
+  prepare(d, field);
+  write_preset(d.screen, field, column, column == kReplyColumn ? *given : preset_text(*given));
+  return *given;
+}
+
+template <typename T>
+std::optional<T> given_field(const EntryDialog& d, std::optional<T> ChartReplies::*field) {
+  return d.given() != nullptr ? d.given()->*field : std::nullopt;
 }
 
 }  // namespace
@@ -28,13 +54,18 @@ std::string typed_reply(EntryDialog& d, EntryField field) {
 void ask_question(EntryDialog& d) {
   // The other rows stay blank until their steps run again; their values are kept.
   d.screen.clear_screen();
-  d.chart.question_text = typed_reply(d, EntryField::kQuestion);
+  d.chart.question_text = given_or_typed(d, EntryField::kQuestion, given_field(d, &ChartReplies::question));
 }
 
 void ask_date(EntryDialog& d) {
+  auto given = given_field(d, &ChartReplies::date);
   for (;;) {
-    const std::string reply = typed_reply(d, EntryField::kDate);
+    std::string reply = given_or_typed(d, EntryField::kDate, given);
+    const bool today = !given && reply.empty();
+    given.reset();
+    if (today) reply = date_reply_of(d.clock.today());
     if (const auto date = check_date(reply, d.chart.month_length)) {
+      if (today) show_reply_taken(d, EntryField::kDate, reply);
       store_date(d.chart, reply, *date);
       return;
     }
@@ -42,8 +73,25 @@ void ask_date(EntryDialog& d) {
 }
 
 void ask_time(EntryDialog& d) {
+  auto given = given_field(d, &ChartReplies::time);
   for (;;) {
-    if (const auto time = check_time(typed_reply(d, EntryField::kTime))) {
+    d.clock_meridiem.reset();
+    std::string reply;
+    if (given) {
+      reply = given_or_typed(d, EntryField::kTime, given);
+      given.reset();
+    } else {
+      const TimeOfDay shown = d.clock.now();
+      prepare(d, EntryField::kTime, shown);
+      reply = read_reply_on_row(d.keys);
+      if (reply.empty()) {
+        const ClockTimeReply now = time_reply_of(shown);
+        reply = now.time;
+        d.clock_meridiem = now.meridiem_letter;
+        show_reply_taken(d, EntryField::kTime, reply);
+      }
+    }
+    if (const auto time = check_time(reply)) {
       d.chart.local_time = *time;
       return;
     }
@@ -51,10 +99,17 @@ void ask_time(EntryDialog& d) {
 }
 
 void ask_meridiem(EntryDialog& d) {
+  // The letter of the computer time when the time was taken from the clock, else one given
+  // before the dialog.
+  const std::optional<char> taken =
+      d.clock_meridiem ? d.clock_meridiem : given_field(d, &ChartReplies::meridiem);
+  auto given = taken ? std::optional<std::string>(std::string(1, *taken)) : std::nullopt;
   for (;;) {
-    if (const auto letter = check_meridiem(typed_reply(d, EntryField::kMeridiem))) {
+    const std::string reply = given_or_typed(d, EntryField::kMeridiem, given);
+    given.reset();
+    if (const auto letter = check_meridiem(reply)) {
       d.meridiem_letter = *letter;
-      d.chart.local_meridiem = *letter == 'A' ? "A.M." : "P.M.";
+      store_meridiem(d.chart, *letter);
       return;
     }
   }
@@ -68,6 +123,7 @@ std::optional<double> zone_not_asked(EntryDialog& d) {
   d.chart.clock_change_note.clear();
   d.zone_from_place = false;
   if (!d.presets_in_force()) return std::nullopt;
+  if (const auto given = given_field(d, &ChartReplies::zone)) return given;
   if (d.place == nullptr) return zone_preset(d.chart);
   const std::optional<PlaceZone> z = place_zone(*d.place, d.chart, d.meridiem_letter);
   if (!z) return std::nullopt;
@@ -76,14 +132,7 @@ std::optional<double> zone_not_asked(EntryDialog& d) {
   return z->zone;
 }
 
-void take_zone(EntryDialog& d, double zone) {
-  d.chart.time_zone = zone;
-  const GreenwichTime g = greenwich_time(d.chart.local_time, d.meridiem_letter, zone);
-  d.day_shift = g.shift;
-  d.chart.gmt_time = g.time;
-  d.chart.gmt_meridiem = g.meridiem;
-  d.chart.gmt_day_fraction = g.day_fraction;
-}
+void take_zone(EntryDialog& d, double zone) { store_zone(d.chart, zone, d.meridiem_letter); }
 
 }  // namespace
 
@@ -96,7 +145,7 @@ void ask_zone(EntryDialog& d) {
       zone = *preset;
       write_preset(d.screen, EntryField::kZone, kPresetNumberColumn, number_string(zone));
     } else {
-      zone = d.keys.read_number();
+      zone = read_number_on_row(d.keys);
     }
     if (zone_in_range(zone)) break;
   }
@@ -120,16 +169,21 @@ namespace {
 // Longitude and latitude: a preset reply in the first pass, shown in place of the typed one,
 // or a typed reply that must also have the field's form.
 template <typename Preset, typename Check>
-double ask_coordinate(EntryDialog& d, EntryField field, Preset preset_of, Check check) {
-  for (;;) {
+double ask_coordinate(EntryDialog& d, EntryField field, const std::optional<std::string>& given,
+                      Preset preset_of, Check check) {
+  for (bool first = true;; first = false) {
     prepare(d, field);
     const auto preset = d.presets_in_force() ? preset_of(d.chart) : std::nullopt;
     std::optional<double> value;
-    if (preset) {
+    if (given && first) {
+      // Given in the typed form, and checked in it.
+      write_preset(d.screen, field, kPresetNumberColumn, preset_text(*given));
+      value = check(*given, true);
+    } else if (preset) {
       write_preset(d.screen, field, kPresetNumberColumn, *preset);
       value = check(*preset, false);
     } else {
-      value = check(d.keys.read_field(), true);
+      value = check(read_reply_on_row(d.keys), true);
     }
     if (value) return *value;
   }
@@ -141,7 +195,8 @@ void ask_longitude(EntryDialog& d) {
   const auto preset = [&d](const ChartState& chart) {
     return d.place != nullptr ? place_longitude_preset(*d.place) : longitude_preset(chart);
   };
-  d.longitude_entry = ask_coordinate(d, EntryField::kLongitude, preset, check_longitude);
+  d.longitude_entry = ask_coordinate(d, EntryField::kLongitude,
+                                     given_field(d, &ChartReplies::longitude), preset, check_longitude);
   store_longitude(d.chart, d.longitude_entry);
 }
 
@@ -149,20 +204,22 @@ void ask_latitude(EntryDialog& d) {
   const auto preset = [&d](const ChartState& chart) {
     return d.place != nullptr ? place_latitude_preset(*d.place) : latitude_preset(chart);
   };
-  store_latitude(d.chart, ask_coordinate(d, EntryField::kLatitude, preset, check_latitude));
+  store_latitude(d.chart, ask_coordinate(d, EntryField::kLatitude,
+                                         given_field(d, &ChartReplies::latitude), preset, check_latitude));
 }
 
 void ask_house_system(EntryDialog& d) {
   for (;;) {
     prepare(d, EntryField::kHouseSystem);
-    const auto preset = d.presets_in_force() ? house_system_preset(d.chart) : std::nullopt;
+    const auto given = given_field(d, &ChartReplies::house_system);
+    const auto preset = given ? given : d.presets_in_force() ? house_system_preset(d.chart) : std::nullopt;
     std::optional<HouseSystem> system;
     if (preset) {
       write_preset(d.screen, EntryField::kHouseSystem, kReplyColumn,
                    std::string(1, letter_of(*preset)));
       system = preset;
     } else {
-      system = check_house_system(d.keys.read_field());
+      system = check_house_system(read_reply_on_row(d.keys));
     }
     if (system) {
       d.chart.house_system = *system;

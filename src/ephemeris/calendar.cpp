@@ -6,7 +6,9 @@ namespace zenqaro {
 
 namespace {
 
-constexpr double kLastJulianDayNumber = 2299171;  // 15 October 1582 reckoned in the Julian calendar
+// 14 October 1582 as the Julian calendar counts it. The reform went from Thursday 4 October
+// (Julian) to Friday 15 October (Gregorian); a count past this one is a Gregorian date.
+constexpr double kLastJulianCount = 2299170;
 
 std::string two_digits(double value) {
   const int n = static_cast<int>(value);
@@ -19,7 +21,7 @@ std::string two_digits(double value) {
 double julian_day_number(double year, double month, double day) {
   const double m = 12 * (year + 4800) + (month - 3);  // months from March of year -4800
   double n = INT((2 * (m - 12 * INT(m / 12)) + 7 + 365 * m) / 12) + day + INT(m / 48) - 32083;
-  if (n > kLastJulianDayNumber) n += INT(m / 4800) - INT(m / 1200) + 38;
+  if (n > kLastJulianCount) n += INT(m / 4800) - INT(m / 1200) + 38;
   return n;
 }
 

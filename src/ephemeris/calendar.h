@@ -8,8 +8,10 @@
 
 namespace zenqaro {
 
-// Julian day number of a civil date; the Gregorian calendar from 16 October 1582 on, the
-// Julian calendar before. The day is not checked against the month's length.
+// Julian day number of a civil date; the Gregorian calendar from 15 October 1582 on, the
+// Julian calendar up to 4 October 1582. The days between (5 to 14 October 1582, which never
+// were) are counted on in the Julian calendar, and the day is not checked against the month's
+// length: the dialog refuses such dates.
 double julian_day_number(double year, double month, double day);
 
 // The civil date of a day number, in the calendar julian_day_number takes it in: the Gregorian

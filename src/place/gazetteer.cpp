@@ -204,6 +204,31 @@ std::vector<GazetteerPlace> find_places(std::string_view query) {
   return places;
 }
 
+std::vector<std::string> place_names_beginning(std::string_view prefix, size_t most) {
+  const GazetteerView& g = view();
+  const std::string name = fold_name(prefix, g);
+  if (name.empty()) return {};
+  std::vector<GazetteerPlace> places;
+  for (uint32_t city : g.targets(g.city_keys(), name, true)) places.push_back(g.place(city));
+  std::stable_sort(places.begin(), places.end(), [](const GazetteerPlace& a, const GazetteerPlace& b) {
+    return a.population > b.population;
+  });
+  // A name of the place's own that begins so comes first; a place found by a name in another
+  // language gives its own name only when no place's own name begins so (München: Munich).
+  const auto own_name_begins = [&](const GazetteerPlace& p) {
+    return fold_name(p.name, g).compare(0, name.size(), name) == 0;
+  };
+  const bool any_own = std::any_of(places.begin(), places.end(), own_name_begins);
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const GazetteerPlace& p : places) {
+    if (names.size() >= most) break;
+    if (any_own && !own_name_begins(p)) continue;
+    if (seen.insert(p.name).second) names.push_back(p.name);
+  }
+  return names;
+}
+
 size_t gazetteer_size() { return view().header().cities.count; }
 
 std::vector<std::string> gazetteer_zones() {

@@ -29,6 +29,11 @@ struct GazetteerPlace {
 // is none, the places whose names begin with it.
 std::vector<GazetteerPlace> find_places(std::string_view query);
 
+// The names of the places one of whose names begins with `prefix` (compared as find_places
+// compares names), each once, the most populous place's first; at most `most` of them. For
+// completing a name as it is typed.
+std::vector<std::string> place_names_beginning(std::string_view prefix, size_t most);
+
 // How many cities the gazetteer holds, and the time zones they lie in (each once).
 size_t gazetteer_size();
 std::vector<std::string> gazetteer_zones();

@@ -22,8 +22,17 @@ struct PaperGeometry {
   static constexpr int kBottomMargin = 90;      // no line starts that would cross it
 };
 
+// A character the head printed as text: its code page 437 byte and the cell it was printed in
+// (left edge, top of the line, width), in page pixels. The PDF carries these as its text, so
+// that the printed characters can be searched and copied.
+struct PrintedCharacter {
+  std::uint8_t byte;
+  int x, y, width;
+};
+
 // A page of ink; rows are allocated only when something is printed on them, so a blank page
-// (a form feed on empty paper) costs nearly nothing.
+// (a form feed on empty paper) costs nearly nothing. The characters printed as text on it are
+// kept beside the ink.
 class PageBitmap {
  public:
   PageBitmap(int width = PaperGeometry::kWidth, int height = PaperGeometry::kHeight);
@@ -40,11 +49,16 @@ class PageBitmap {
   // Marks a filled rectangle [x, x + w) x [y, y + h); the parts off the page are dropped.
   void fill(int x, int y, int w, int h);
 
+  // A character printed as text, in printing order (a blank too: it keeps the words apart).
+  void add_character(const PrintedCharacter& c) { characters_.push_back(c); }
+  const std::vector<PrintedCharacter>& characters() const { return characters_; }
+
  private:
   int width_;
   int height_;
   int inked_rows_ = 0;
   std::vector<std::unique_ptr<std::uint8_t[]>> rows_;
+  std::vector<PrintedCharacter> characters_;
 };
 
 }  // namespace zenqaro::prnview

@@ -10,7 +10,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/cp437.h"
+#include "prnview/printer_stream.h"
 
 namespace zenqaro::prnview {
 
@@ -150,10 +157,112 @@ PdfBook::~PdfBook() {
   remove_unfinished();
 }
 
+namespace {
+
+// DejaVu Sans Mono's advance is this share of its size.
+constexpr double kMonoAdvance = 1233.0 / 2048.0;
+
+// The text layer's face at a pitch: DejaVu Sans Mono with its letters as high as the console
+// font's and each as wide as the pitch; nothing when the system has no face to give (the page
+// is then printed without its text, as it looks all the same).
+class LayerFonts {
+ public:
+  explicit LayerFonts(cairo_t* cr) : face_(cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                                                       CAIRO_FONT_WEIGHT_NORMAL)) {
+    cairo_get_matrix(cr, &ctm_);
+    options_ = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+  }
+  ~LayerFonts() {
+    for (auto& [width, font] : fonts_) cairo_scaled_font_destroy(font);
+    cairo_font_options_destroy(options_);
+    cairo_font_face_destroy(face_);
+  }
+  LayerFonts(const LayerFonts&) = delete;
+  LayerFonts& operator=(const LayerFonts&) = delete;
+
+  cairo_scaled_font_t* at_pitch(int width) {
+    auto it = fonts_.find(width);
+    if (it == fonts_.end()) {
+      cairo_matrix_t m;
+      cairo_matrix_init_scale(&m, width / kMonoAdvance, kTextHeight * 0.8);
+      it = fonts_.emplace(width, cairo_scaled_font_create(face_, &m, &ctm_, options_)).first;
+    }
+    return cairo_scaled_font_status(it->second) == CAIRO_STATUS_SUCCESS ? it->second : nullptr;
+  }
+
+ private:
+  cairo_font_face_t* face_;
+  cairo_matrix_t ctm_;
+  cairo_font_options_t* options_;
+  std::map<int, cairo_scaled_font_t*> fonts_;
+};
+
+// One line of the text layer: characters printed one after another at the same pitch, each
+// glyph in its printed cell whatever the face's own advance, on the baseline three quarters
+// down the line.
+void show_text_run(cairo_t* cr, LayerFonts& fonts, const std::vector<PrintedCharacter>& run, int left, int top) {
+  const PrintedCharacter& first = run.front();
+  cairo_scaled_font_t* font = fonts.at_pitch(first.width);
+  if (!font) return;
+  std::string utf8;
+  for (const PrintedCharacter& c : run) utf8 += utf8_of_cp437(std::string_view(reinterpret_cast<const char*>(&c.byte), 1));
+  const double baseline = top + first.y + kTextHeight * 0.75;
+  cairo_glyph_t* glyphs = nullptr;
+  int glyph_count = 0;
+  cairo_text_cluster_t* clusters = nullptr;
+  int cluster_count = 0;
+  cairo_text_cluster_flags_t flags{};
+  if (cairo_scaled_font_text_to_glyphs(font, left + first.x, baseline, utf8.data(), static_cast<int>(utf8.size()),
+                                       &glyphs, &glyph_count, &clusters, &cluster_count,
+                                       &flags) != CAIRO_STATUS_SUCCESS) {
+    return;
+  }
+  int g = 0;
+  for (int k = 0; k < cluster_count && k < static_cast<int>(run.size()); ++k) {
+    for (int i = 0; i < clusters[k].num_glyphs && g < glyph_count; ++i, ++g) {
+      glyphs[g].x = left + run[static_cast<size_t>(k)].x;
+      glyphs[g].y = baseline;
+    }
+  }
+  cairo_set_scaled_font(cr, font);
+  cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyph_count, clusters,
+                         cluster_count, flags);
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
+}
+
+// The characters printed as text, in white under the dots: invisible on the sheet and in every
+// rendering of it (the black dots are laid over them, the paper under them is white), but there
+// for a reader to search and copy, each in the cell it was printed in.
+void draw_text_layer(cairo_t* cr, const PageBitmap& page, const Paper& paper) {
+  const std::vector<PrintedCharacter>& characters = page.characters();
+  if (characters.empty()) return;
+  cairo_save(cr);
+  LayerFonts fonts(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  std::vector<PrintedCharacter> run;
+  for (const PrintedCharacter& c : characters) {
+    const bool continues = !run.empty() && c.y == run.back().y && c.width == run.back().width &&
+                           c.x == run.back().x + run.back().width;
+    if (!continues && !run.empty()) {
+      show_text_run(cr, fonts, run, paper.page_left(), paper.page_top());
+      run.clear();
+    }
+    run.push_back(c);
+  }
+  show_text_run(cr, fonts, run, paper.page_left(), paper.page_top());
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 void PdfBook::add_page(const PageBitmap& page) {
   SurfacePtr ink = one_bit_image(page, paper_, true);
   cairo_t* cr = cairo_create(surface_);
   cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+  draw_text_layer(cr, page, paper_);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_pattern_t* mask = cairo_pattern_create_for_surface(ink.get());
   cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
@@ -185,3 +294,13 @@ void PdfBook::finish() {
 }
 
 }  // namespace zenqaro::prnview
+
+// For the leak checker of the sanitizer builds: fontconfig (2.14) loses some hundred bytes while
+// it parses the system's configuration, once a process (pango's font map has it loaded in any
+// case). Those are the library's own; the checker is told to leave what it lost there alone.
+// Weak, so that a program holding both the chart page and prnview's output has one of them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+// Quietly: a program's error output is its messages alone.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() { return "print_suppressions=0"; }

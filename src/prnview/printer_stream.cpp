@@ -135,7 +135,10 @@ class PrintHead {
   // A sheet the stream left without ink is not handed over: a form feed on fresh paper, or
   // two in a row, prints no blank sheet.
   void eject_page() {
-    if (!page_.has_ink()) return;
+    if (!page_.has_ink()) {
+      page_ = PageBitmap();  // blanks printed on it are no text of the next sheet
+      return;
+    }
     ++summary_.pages;
     sink_(std::move(page_));
     page_ = PageBitmap();
@@ -161,6 +164,7 @@ class PrintHead {
     }
     make_room(static_cast<long>(kTextHeight) * kTicksPerPixel);
     draw_glyph(byte, x_, static_cast<int>(y_ / kTicksPerPixel), width);
+    page_.add_character({byte, x_, static_cast<int>(y_ / kTicksPerPixel), width});
     x_ += width;
   }
   void draw_glyph(std::uint8_t byte, int x, int y, int width) {

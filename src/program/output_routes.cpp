@@ -11,6 +11,7 @@
 #include "platform/devices/printing_notice.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/machine/colours.h"
+#include "platform/machine/cp437.h"
 #include "platform/machine/errors.h"
 #include "program/ephemeris_future.h"
 #include "program/output_routes.h"
@@ -48,19 +49,7 @@ bool write_report(const ChartState& chart, const ReportRoute& route, Machine& ma
                   OutputChannel& out, bool after_report) {
   Report report(chart, out, machine.screen, machine.keys, route);
   try {
-    write_horary_report(report);
-    if (after_report) {
-      // The console pauses between the strengths and the parts that follow the report.
-      if (route.to_screen()) machine.keys.wait_for_key();
-      write_critical_degrees(report);
-      write_antiscia(report);
-      write_midpoints_open(report);
-    }
-    if (perfection_wanted(chart)) {
-      EphemerisFuture future(chart);
-      write_perfection(report, future);
-    }
-    out.close();
+    write_whole_report(report, after_report);
     return true;
   } catch (const IoError& e) {
     report_io_error(machine.screen, e.code());
@@ -167,6 +156,33 @@ class SpaceTestFile {
 
 }  // namespace
 
+void write_whole_report(Report& report, bool after_report) {
+  write_horary_report(report);
+  if (after_report) {
+    // The console pauses between the strengths and the parts that follow the report.
+    if (report.route.to_screen()) report.keys.wait_for_key();
+    write_critical_degrees(report);
+    write_antiscia(report);
+    write_midpoints_open(report);
+  }
+  if (perfection_wanted(report.chart)) {
+    EphemerisFuture future(report.chart);
+    write_perfection(report, future);
+  }
+  report.out.close();
+}
+
+DiskReport disk_report(const ChartState& chart, const std::string& file_name, TextScreen& screen,
+                       Keyboard& keys) {
+  DiskReport written;
+  ByteChannel out(std::make_unique<MemorySink>(written.bytes), ReportRoute::disk(file_name).line_width());
+  out.write_line(printer_setup_bytes(chart));
+  Report report(chart, out, screen, keys, ReportRoute::disk(file_name));
+  write_whole_report(report, true);
+  written.tally = report.tally;
+  return written;
+}
+
 std::string path_prefix(const std::string& name) {
   const size_t last = name.find_last_of("/\\:");
   return last == std::string::npos ? std::string() : name.substr(0, last + 1);
@@ -211,7 +227,8 @@ void run_disk_route(const ChartState& chart, Machine& machine) {
   screen.write_line();
   screen.write("Input the name of your file: ");
   const ReportRoute route = ReportRoute::disk(machine.keys.read_field());
-  const std::string& name = route.file_name();
+  // The name is typed in the PC's code page (and shown so); the system takes names in UTF-8.
+  const std::string name = utf8_of_cp437(route.file_name());
   bool failure = false;  // a trapped step has failed
   const auto trap = [&](auto step) {
     if (failed(screen, step)) failure = true;

@@ -21,29 +21,15 @@ std::string angle_text(double degrees, char positive, char negative) {
   return text;
 }
 
-// The value of --place / --places: "--place NAME" or "--place=NAME".
-std::optional<std::string> option_value(int argc, char** argv, std::string_view option) {
-  const std::string_view first = argv[1];
-  if (first == option && argc == 3) return std::string(argv[2]);
-  if (argc == 2 && first.size() > option.size() && first.substr(0, option.size()) == option &&
-      first[option.size()] == '=')
-    return std::string(first.substr(option.size() + 1));
-  return std::nullopt;
-}
-
-bool names_option(int argc, char** argv, std::string_view option) {
-  if (argc < 2) return false;
-  const std::string_view first = argv[1];
-  return first == option || first.substr(0, option.size() + 1) == std::string(option) + "=";
-}
-
 PlaceStart ended(int status) { return PlaceStart{std::nullopt, status}; }
 
 void say_no_place(const std::string& query, std::ostream& err) {
   err << "zenqaro: no place is named \"" << query << "\", nor does any place's name begin with it\n";
 }
 
-PlaceStart list_places(const std::string& query, std::ostream& out, std::ostream& err) {
+}  // namespace
+
+PlaceStart list_places(const std::string& query, std::ostream& out, std::ostream& err) try {
   const std::vector<GazetteerPlace> places = find_places(query);
   if (places.empty()) {
     say_no_place(query, err);
@@ -51,9 +37,12 @@ PlaceStart list_places(const std::string& query, std::ostream& out, std::ostream
   }
   for (const GazetteerPlace& p : places) out << place_line(p) << "\n";
   return ended(0);
+} catch (const std::exception& e) {
+  err << "zenqaro: " << e.what() << "\n";
+  return ended(1);
 }
 
-PlaceStart choose_place(const std::string& query, std::ostream& err) {
+PlaceStart choose_place(const std::string& query, std::ostream& err) try {
   const std::vector<GazetteerPlace> places = find_places(query);
   if (places.empty()) {
     say_no_place(query, err);
@@ -77,9 +66,10 @@ PlaceStart choose_place(const std::string& query, std::ostream& err) {
     err << "zenqaro: " << e.what() << "\n";
     return ended(1);
   }
+} catch (const std::exception& e) {
+  err << "zenqaro: " << e.what() << "\n";
+  return ended(1);
 }
-
-}  // namespace
 
 std::string place_line(const GazetteerPlace& p) {
   std::string line = p.name;
@@ -91,23 +81,9 @@ std::string place_line(const GazetteerPlace& p) {
   return line;
 }
 
-std::optional<PlaceStart> take_place_arguments(int argc, char** argv, std::ostream& out,
-                                               std::ostream& err) {
-  for (const std::string_view option : {"--place", "--places"}) {
-    if (!names_option(argc, argv, option)) continue;
-    const std::optional<std::string> value = option_value(argc, argv, option);
-    if (!value) {
-      err << "zenqaro: " << option << " takes one name and nothing after it (see zenqaro --help)\n";
-      return ended(2);
-    }
-    try {
-      return option == "--places" ? list_places(*value, out, err) : choose_place(*value, err);
-    } catch (const std::exception& e) {
-      err << "zenqaro: " << e.what() << "\n";
-      return ended(1);
-    }
-  }
-  return std::nullopt;
+void list_place_names(const std::string& prefix, std::ostream& out) {
+  constexpr size_t kMostNames = 50;
+  for (const std::string& name : place_names_beginning(prefix, kMostNames)) out << name << "\n";
 }
 
 }  // namespace zenqaro

@@ -63,21 +63,15 @@ namespace {
 
 constexpr Colour kNoteColour = YELLOW;
 
-// The computing screen's one-line note when the chosen house system has no cusps here; the
-// menu repeats it, since the menu clears the computing screen at once.
-void note_house_fallback(ChartState& chart, TextScreen& screen, HouseSystem chosen) {
-  const char* name = chosen == HouseSystem::kKoch ? "Koch" : "Placidus";
-  chart.house_system_note =
-      std::string(name) + " houses are undefined at this latitude; Regiomontanus houses are used.";
-  screen.locate(15, 1);
-  screen.set_colour(kNoteColour);
-  screen.write_line(chart.house_system_note);
-}
-
 void compute_chart(ChartState& chart, TextScreen& screen) {
-  chart.house_system_note.clear();
-  const HouseSystem chosen = chart.house_system;
-  if (cast_chart(chart)) note_house_fallback(chart, screen, chosen);
+  cast_entered_chart(chart);
+  // The computing screen's one-line note when the chosen house system has no cusps here; the
+  // menu repeats it, since the menu clears the computing screen at once.
+  if (!chart.house_system_note.empty()) {
+    screen.locate(15, 1);
+    screen.set_colour(kNoteColour);
+    screen.write_line(chart.house_system_note);
+  }
   // The compute driver writes a blank line on the console for each of its two moments.
   screen.write_line();
   screen.write_line();
@@ -85,7 +79,17 @@ void compute_chart(ChartState& chart, TextScreen& screen) {
 
 }  // namespace
 
-void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place) {
+void cast_entered_chart(ChartState& chart) {
+  chart.house_system_note.clear();
+  const HouseSystem chosen = chart.house_system;
+  if (!cast_chart(chart)) return;
+  const char* name = chosen == HouseSystem::kKoch ? "Koch" : "Placidus";
+  chart.house_system_note =
+      std::string(name) + " houses are undefined at this latitude; Regiomontanus houses are used.";
+}
+
+void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place,
+                 const ChartReplies* replies) {
   TextScreen& screen = machine.screen;
   reset(chart);
   screen.set_text_mode();
@@ -95,7 +99,7 @@ void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place) {
   show_title_screen(screen);
   machine.keys.wait_for_key();
   screen.set_colour(YELLOW);
-  run_chart_entry(chart, screen, machine.keys, machine.clock, place);
+  run_chart_entry(chart, screen, machine.keys, machine.clock, place, replies);
   compute_chart(chart, screen);
   screen.set_window(1, TextScreen::kRows);
   chart.adapter_mode = probe_graphics_adapter(machine.settings);
@@ -167,10 +171,14 @@ void run_shell_item(Machine& machine) {
   }
 }
 
-void run_program(Machine& machine, const ChartPlace* place) {
+void run_program(Machine& machine, const RunStart& start) {
+  // Only the first chart of the run takes the replies given for it; a new chart (item 6) is
+  // asked as usual.
+  const ChartReplies* replies = start.first_replies;
   for (;;) {
     ChartState chart;
-    start_chart(chart, machine, place);
+    start_chart(chart, machine, start.place, replies);
+    replies = nullptr;
     if (serve_menu(chart, machine) == MenuOutcome::kExit) return;
   }
 }

@@ -5,19 +5,31 @@
 #include <string>
 
 #include "control/chart_state.h"
+#include "entry/chart_replies.h"
 #include "place/chart_place.h"
 #include "platform/machine/machine.h"
 
 namespace zenqaro {
 
+// What the command line gives a run: the place of every chart of the run (its zone, longitude
+// and latitude), and replies that fill the first chart's dialog.
+struct RunStart {
+  const ChartPlace* place = nullptr;
+  const ChartReplies* first_replies = nullptr;
+};
+
 // Runs the program until the user leaves it (menu item 7). CTRL-BREAK ends it by ProgramBreak.
-// A named `place` fills the zone, longitude and latitude of every chart of the run.
-void run_program(Machine& machine, const ChartPlace* place = nullptr);
+void run_program(Machine& machine, const RunStart& start = {});
 
 enum class MenuOutcome { kExit, kNewChart };
 
 // Builds one chart: reset, options file, title screen, dialog, the chart steps, adapter probe.
-void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place = nullptr);
+void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place = nullptr,
+                 const ChartReplies* replies = nullptr);
+
+// Casts the entered chart (the chart steps); when the chosen house system has no cusps at the
+// chart's latitude, Regiomontanus houses are used and house_system_note says so.
+void cast_entered_chart(ChartState& chart);
 // Serves the main menu for the chart until the user leaves or asks for a new chart.
 MenuOutcome serve_menu(const ChartState& chart, Machine& machine);
 

@@ -18,7 +18,16 @@ bool row_is_faster(int r, int q) {
   return r < q && q != MOON && !(r == SUN && (q == MERCURY || q == VENUS));
 }
 
+bool in_table(int r, int q) { return q != r && !(q > 10 && r < 11); }
+
+bool left_out_of_outer_row(int r, int q) {
+  const bool outer_row = r == URANUS || r == NEPTUNE || r == PLUTO;
+  return outer_row && (q == MOON || q < r);
+}
+
 }  // namespace
+
+bool aspect_table_takes(int r, int q) { return in_table(r, q) && !left_out_of_outer_row(r, q); }
 
 std::string motion_words(const ChartState& chart, int r, int q, int aspect, double delta,
                          double deviation) {
@@ -86,14 +95,13 @@ int write_row(Report& report, int r) {
   const bool paper = report.on_paper();
   int lines = 0;
   for (int q = 1; q <= 14; ++q) {
-    if (q == r || (q > 10 && r < 11)) continue;
+    if (!in_table(r, q)) continue;
     const double delta = chart.point_longitude[r] -
                          chart.point_longitude[q];
     const double sep = folded_separation(chart.point_longitude[r], chart.point_longitude[q]);
     report.colour(YELLOW);
     const AspectFound found = find_aspect(chart, r, q, sep);
-    const bool outer_row = r == URANUS || r == NEPTUNE || r == PLUTO;
-    if (outer_row && (q == MOON || q < r)) continue;
+    if (left_out_of_outer_row(r, q)) continue;
     if (found.aspect == NO_ASPECT) continue;
     report.colour(aspect_colour(found.aspect));
     out.write(chart.point_name(r));

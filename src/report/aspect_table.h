@@ -18,6 +18,11 @@ std::string motion_words(const ChartState& chart, int r, int q, int aspect, doub
 // The points that an exact aspect of row point r gives to the column point (0 when none).
 double exact_aspect_points(int r, int aspect);
 
+// True when the table has a cell for row point r and column point q (1..14): a planet's row
+// takes the other planets and the Moon, a later point's every other point; the rows of Uranus,
+// Neptune and Pluto only the points after their own, the Moon left out.
+bool aspect_table_takes(int r, int q);
+
 // Rows 1..14 with their aspects; on the console the pauses before rows 4, 10 and 14.
 void write_aspect_table(Report& report);
 

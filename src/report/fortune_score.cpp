@@ -58,6 +58,7 @@ double fortune_points(const ChartState& chart, double precession_correction) {
 void write_fortune_score(Report& report, double score) {
   report.colour(LIGHT_GREEN);
   score += fortune_points(report.chart, report.precession_correction);
+  report.tally.set_fortune_score(score);
   report.out.tab(73);
   if (report.on_paper()) report.out.tab(83);
   if (score < 0) report.colour(LIGHT_RED);

@@ -16,7 +16,7 @@ class PlanetMotion {
  public:
   virtual ~PlanetMotion() = default;
   // Geocentric longitude (degrees, any turn) of planet p (a point number: SUN..SATURN or
-  // MOON) `days` after the chart's moment.
+  // MOON) `days` after the chart's moment (the search also asks for a few days before it).
   virtual double longitude(int planet, double days) = 0;
 };
 

@@ -124,14 +124,21 @@ std::string_view planetary_hour_text(int hour_ruler_index) {
 // as 6.2099999... after its round trip through decimal hours) from losing a whole minute.
 double cut_to_minutes(double hm) { return INT(hm * 100 + 1e-9) / 100; }
 
+PlanetaryTimes planetary_times(const ChartState& chart, const LocalMeanTime& lmt) {
+  PlanetaryTimes t{};
+  t.sun = sun_times(chart);
+  t.day = planetary_day(static_cast<int>(chart.weekday_index), lmt.lmt_hours, lmt.clock_hours,
+                        t.sun.sunrise_hours);
+  t.hour_number = planetary_hour_number(lmt.lmt_hours, t.sun.sunrise_hours, t.sun.sunset_hours);
+  t.hour_ruler = hour_ruler_index(t.day, t.hour_number);
+  return t;
+}
+
 void write_planetary_day_and_hour(Report& report, const LocalMeanTime& lmt) {
-  const ChartState& chart = report.chart;
   OutputChannel& out = report.out;
-  const SunTimes sun = sun_times(chart);
-  const int day = planetary_day(static_cast<int>(chart.weekday_index), lmt.lmt_hours,
-                                lmt.clock_hours, sun.sunrise_hours);
-  const int hour = planetary_hour_number(lmt.lmt_hours, sun.sunrise_hours, sun.sunset_hours);
-  out.write_line(planetary_day_text(day));
+  const PlanetaryTimes times = planetary_times(report.chart, lmt);
+  const SunTimes& sun = times.sun;
+  out.write_line(planetary_day_text(times.day));
   out.write("SUNRISE =    ");
   out.write_picture("##.##", cut_to_minutes(decimal_to_hm(sun.sunrise_hours)));
   out.write(" LMT");
@@ -140,7 +147,7 @@ void write_planetary_day_and_hour(Report& report, const LocalMeanTime& lmt) {
   out.write_picture("##.##", cut_to_minutes(decimal_to_hm(sun.sunset_hours)));
   out.write(" LMT");
   out.tab(53);
-  out.write_line(planetary_hour_text(hour_ruler_index(day, hour)));
+  out.write_line(planetary_hour_text(times.hour_ruler));
 }
 
 }  // namespace zenqaro

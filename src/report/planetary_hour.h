@@ -32,6 +32,15 @@ std::string_view planetary_hour_text(int hour_ruler_index);
 // An H.MM value cut (not rounded) to two decimals.
 double cut_to_minutes(double hm);
 
+// The planetary day and hour of the chart, with the day's sunrise and sunset.
+struct PlanetaryTimes {
+  SunTimes sun;
+  int day;          // as planetary_day gives it
+  int hour_number;  // as planetary_hour_number gives it
+  int hour_ruler;   // as hour_ruler_index gives it
+};
+PlanetaryTimes planetary_times(const ChartState& chart, const LocalMeanTime& lmt);
+
 // Completes the Greenwich line with the day text at column 53 and writes the sunrise, sunset
 // and hour line.
 void write_planetary_day_and_hour(Report& report, const LocalMeanTime& lmt);

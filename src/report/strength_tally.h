@@ -1,7 +1,7 @@
 // The strength points of the chart's points as the report's sections find them (dignities,
 // house, motion, orientation, receptions, conditions, fixed stars, exact aspects), and the
 // planets that hold an essential dignity of their own in the dignity table (a planet with none
-// is peregrine). The report owns one tally; the strengths list reads it.
+// is peregrine), and the Part of Fortune's score. The report owns one tally; the strengths list reads it.
 #pragma once
 
 #include "control/chart_state.h"
@@ -22,7 +22,12 @@ class StrengthTally {
   bool has_dignity(int p) const { return dignified_[p]; }
   void clear_dignities() { dignified_.fill(false); }
 
+  // The Part of Fortune's score as its row in the dignity table gives it.
+  void set_fortune_score(double score) { fortune_score_ = score; }
+  double fortune_score() const { return fortune_score_; }
+
  private:
+  double fortune_score_ = 0;
   Slots<double, kPointSlots> points_{};
   Slots<bool, 11> dignified_{};
 };

@@ -9,6 +9,7 @@
 #include "platform/machine/colours.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/number_text.h"
+#include "wheel/page_from_wheel.h"
 #include "wheel/printed_wheel.h"
 #include "wheel/wheel_aspects.h"
 #include "wheel/wheel_points.h"
@@ -302,10 +303,11 @@ void draw_chartwheel(const ChartState& chart, GraphicsScreen& g, WheelState& whe
   c.step([&] { g.clear(); });
   if (!wheel.glyphs_ready) {
     load_glyphs(c, layout, wheel);
-    settle_question(chart, wheel, c, keys);
+    if (!wheel.question_settled) settle_question(chart, wheel, c, keys);
   }
   c.step([&] { g.clear(); });
   wheel.glyphs_ready = true;
+  wheel.question_settled = true;
   centre_text(chart, wheel.question, c);
   rings_and_spokes(layout, c);
   house_numbers(layout, c);
@@ -324,11 +326,21 @@ void show_chartwheel(const ChartState& chart, Machine& machine, WheelState& whee
     ~BackToText() { m.front_end.show_graphics(nullptr); }
   } back_to_text{machine};
   draw_chartwheel(chart, g, wheel, machine.keys);
-  while (machine.keys.read_key() == std::string("\0;", 2)) {
-    try {
-      print_chartwheel(chart, g, machine);
-    } catch (const IoError&) {
-      // Errors while printing are ignored like every error of the wheel.
+  // F1 prints the screen, F2 saves the chart page, F3 prints it; any other key leaves.
+  const std::string f1("\0;", 2), f2("\0<", 2), f3("\0=", 2);
+  WheelPageNote note(g);
+  for (std::string key; (key = machine.keys.read_key()) == f1 || key == f2 || key == f3;) {
+    note.take_away();
+    if (key == f2) {
+      save_page_from_wheel(chart, machine, note);
+    } else if (key == f3) {
+      print_page_from_wheel(chart, machine, note);
+    } else {
+      try {
+        print_chartwheel(chart, g, machine);
+      } catch (const IoError&) {
+        // Errors while printing are ignored like every error of the wheel.
+      }
     }
   }
   machine.front_end.show_graphics(nullptr);

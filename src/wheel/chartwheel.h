@@ -17,11 +17,13 @@ namespace zenqaro {
 
 // What the wheel keeps for one chart between its showings: the 46 image buffers, loaded from
 // the built-in data on the first showing (while glyphs_ready is false), and the question as the
-// wheel shows it, settled then too. A new chart starts with a new WheelState.
+// wheel shows it, settled then too unless it was given. A new chart starts with a new WheelState.
 struct WheelState {
   std::array<GraphicsScreen::ImageBlock, kGlyphCount> images{};
   bool glyphs_ready = false;
   std::string question;
+  // The question is settled (given beforehand, or asked on the first showing): not asked again.
+  bool question_settled = false;
 };
 
 // How a glyph's pixels combine with those already lit under it.

@@ -32,6 +32,7 @@
 
 #include "platform/devices/cups_printer.h"
 #include "platform/print_screen/rendezvous.h"
+#include "prnview/print_streams.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -398,6 +399,58 @@ TEST_F(CupsPrinting, AQueueThatIsMissingOrRefusesOrNoCupsIsThePrintersMessage) {
   const std::string screens = run_zenqaro("x" + kChart + "3k7", "cups:" + kQueue);
   EXPECT_NE(screens.find("** ERROR - Printer not turned on"), std::string::npos) << screens;
   EXPECT_NE(screens.find("The printer command wrote:"), std::string::npos) << screens;
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The report printed through the queue arrives with its text: pdftotext gives every line the
+// printer was sent, in order.
+TEST_F(CupsPrinting, TheReportsPdfGivesItsLinesToPdftotext) {
+  const auto pdftotext = program_named("pdftotext");
+  if (!pdftotext) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  run_zenqaro("x" + kChart + "3k7", "|cat > report.prn");
+  const std::string sent = read_file(dir_.file("report.prn"));
+  ASSERT_FALSE(sent.empty());
+  const std::string screens = run_zenqaro("x" + kChart + "3k7", "cups:" + kQueue);
+  EXPECT_EQ(screens.find("ERROR"), std::string::npos) << screens;
+  const std::vector<std::string> jobs = cups_->wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << cups_->log();
+  const std::vector<std::string> expected =
+      prnview::testing::printed_lines(prnview::testing::Bytes(sent.begin(), sent.end()));
+  const std::vector<std::string> read =
+      prnview::testing::lines_of(output_of(*pdftotext + " -layout " + shell_quoted(jobs[0]) + " -"));
+  ASSERT_GT(expected.size(), 50u);
+  ASSERT_EQ(read.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(read[i], expected[i]) << "line " << i + 1;
+}
+
+// F3 on the wheel sends the chart page to the queue: one page of the system's paper, the
+// page F2 saves beside the screens.
+TEST_F(CupsPrinting, F3OnTheWheelSendsTheChartPageToTheQueue) {
+  const auto pdftotext = program_named("pdftotext");
+  const auto pdfinfo = program_named("pdfinfo");
+  if (!pdftotext || !pdfinfo) GTEST_SKIP() << "pdftotext and pdfinfo are not installed (poppler-utils)";
+  const std::string f2("\0<", 2), f3("\0=", 2);
+  const std::string screens = run_zenqaro("x" + kChart + "1JOB?\n" + f2 + f3 + " 7", "cups:" + kQueue);
+  const std::vector<std::string> jobs = cups_->wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << cups_->log() << screens;
+  EXPECT_EQ(read_file(jobs[0]).substr(0, 5), "%PDF-");
+  const std::string info = output_of(*pdfinfo + " " + shell_quoted(jobs[0]));
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << "PAPERSIZE=a4: " << info;
+  const std::string printed = output_of(*pdftotext + " " + shell_quoted(jobs[0]) + " -");
+  EXPECT_NE(printed.find("Will I get the job?"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Placidus houses"), std::string::npos) << printed;
+  ASSERT_TRUE(fs::exists(dir_.file("chart-0001.pdf"))) << screens;
+  EXPECT_EQ(output_of(*pdftotext + " " + shell_quoted(dir_.file("chart-0001.pdf")) + " -"), printed);
 }
 
 }  // namespace

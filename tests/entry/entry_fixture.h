@@ -42,8 +42,8 @@ inline std::string replies_before(Step step) {
 
 struct EntryRun {
   explicit EntryRun(const std::string& keys_text, const std::map<int, double>& options = {},
-                    const ChartPlace* place = nullptr)
-      : input(keys_text) {
+                    const ChartPlace* place = nullptr, const FixedClock& computer_clock = kClock)
+      : input(keys_text), clock(computer_clock) {
     reset(chart);
     set_option_defaults(chart);
     for (const auto& [n, value] : options) chart.options[n] = value;
@@ -69,7 +69,9 @@ struct EntryRun {
   TextScreen screen;
   StreamFrontEnd front_end{input, nullptr};
   Keyboard keys{screen, front_end};
-  FixedClock clock{TimeOfDay{9, 5, 7}};
+  // The computer's clock: 9:05:07 A.M. on 17 March 2024.
+  static inline const FixedClock kClock{TimeOfDay{9, 5, 7}, ClockDate{2024, 3, 17}};
+  FixedClock clock;
   ChartState chart;
   bool finished = false;
 };

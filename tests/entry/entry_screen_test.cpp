@@ -180,6 +180,39 @@ TEST(EntryScreen, ReplyTheConsoleCannotTakeIsRedoneOnTheNextLines) {
   }
 }
 
+// A reply of any length stays on its row: while it is typed the row shows its last characters
+// up to column 80, and the rows below (the other fields) are never written over.
+TEST(EntryScreen, ALongReplyStaysOnItsRow) {
+  std::string question;
+  for (int i = 0; question.size() < 5000; ++i) question += "word" + std::to_string(i) + " ";
+  question += "end?";
+  const EntryRun run(question + "\n");
+  EXPECT_EQ(run.chart.question_text, question);
+  EXPECT_EQ(run.row(2), "*1*  QUESTION:            ? " + question.substr(question.size() - 52));
+  expect_step_screen(run, kStepScreens[kDate]);
+  for (int r = 4; r <= 11; ++r) EXPECT_EQ(run.row(r), "") << r;
+  EXPECT_TRUE(run.screen.scrolled_rows().empty()) << "the entry window never scrolled";
+
+  // A zone of 3000 blanks and a 5 is read as 5 and leaves the rows below its own alone.
+  const EntryRun zone(replies_before(kZone) + std::string(3000, ' ') + "5\n");
+  EXPECT_EQ(zone.chart.time_zone, 5);
+  expect_step_screen(zone, kStepScreens[kLongitude]);
+  EXPECT_EQ(zone.row(6, 27), "? " + std::string(51, ' ') + "5");
+  for (int r = 8; r <= 11; ++r) EXPECT_EQ(zone.row(r), "") << r;
+}
+
+// Backspace in a reply longer than its row shows the earlier characters again; once the reply
+// fits, it is edited in place as any reply.
+TEST(EntryScreen, BackspaceInALongReplyScrollsTheRowBack) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";  // 62
+  const EntryRun run(letters + std::string(12, '\b') + "!\n");
+  EXPECT_EQ(run.chart.question_text, letters.substr(0, 50) + "!");
+  EXPECT_EQ(run.row(2, 27), "? " + letters.substr(0, 50) + "!");
+  const EntryRun row_full(letters + std::string(9, '\b') + "\n");  // 53 characters
+  EXPECT_EQ(row_full.row(2, 29), letters.substr(1, 52));
+  EXPECT_EQ(row_full.row(3, 1).substr(0, 3), "*2*");
+}
+
 TEST(EntryScreen, PresetsAreShownWithoutAsking) {
   struct Case {
     Step step;

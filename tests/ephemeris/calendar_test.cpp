@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DateCase{2, 9, 1990, 2448137, 4},      // SUNDAY
                       DateCase{1, 1, 2000, 2451545, 3},      // SATURDAY
                       DateCase{1, 1, 1890, 2411369, 0},      // WEDNESDAY
-                      DateCase{16, 10, 1582, 2299162, 3},    // first Gregorian day, SATURDAY
-                      DateCase{15, 10, 1582, 2299171, 5},    // Julian reckoning (a Monday)
+                      DateCase{16, 10, 1582, 2299162, 3},    // SATURDAY
+                      DateCase{15, 10, 1582, 2299161, 2},    // first Gregorian day, FRIDAY
                       DateCase{4, 10, 1582, 2299160, 1},     // last Julian day, THURSDAY
                       DateCase{29, 2, 2000, 2451604, 6},     // leap day, TUESDAY
                       DateCase{31, 12, 1899, 2415020, 4}),
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 // reform, across leap days and in years before the common era.
 TEST(EphemerisCalendar, CivilDateOfADayNumberIsTheDateItCameFrom) {
   const int dates[][3] = {{1990, 9, 2},   {2000, 2, 29}, {1900, 2, 28}, {1900, 3, 1},
-                          {1582, 10, 16}, {1582, 10, 4}, {1200, 2, 29}, {-999, 1, 1},
+                          {1582, 10, 16}, {1582, 10, 15}, {1582, 10, 4}, {1200, 2, 29}, {-999, 1, 1},
                           {9999, 12, 31}, {2024, 12, 31}};
   for (const auto& d : dates) {
     const CalendarDate back = civil_date_of(julian_day_number(d[0], d[1], d[2]));

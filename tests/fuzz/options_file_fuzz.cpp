@@ -1,8 +1,9 @@
 // OPTIONS.FIL with any content: loading never fails, every option is a finite number, and the
-// options-file message (which takes a key) appears once for each line past the thirtieth, and
-// at most once for any line.
+// options-file message (which takes a key) appears once for all the lines past the thirtieth,
+// and at most once for any line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 1; n <= 30; ++n)
     if (!std::isfinite(chart.option(n))) std::abort();
   const auto messages = static_cast<size_t>(keys.tellg());
-  if (messages > lines || (lines > 30 && messages < lines - 30)) std::abort();
+  if (messages > std::min<size_t>(lines, 31) || (lines > 30 && messages == 0)) std::abort();
   return 0;
 }

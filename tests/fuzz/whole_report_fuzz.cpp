@@ -1,5 +1,6 @@
 // A whole chart from any OPTIONS.FIL and any dialog replies: the chart is computed and the whole
-// report written to paper and to the console. Nothing may crash, hang or leave a NaN or an
+// report, with the perfection section when option 30 asks for it, written to paper and to the
+// console. Nothing may crash, hang or leave a NaN or an
 // infinity on paper or on the screen.
 #include <unistd.h>
 
@@ -13,12 +14,14 @@
 
 #include "fuzzed_chart.h"
 #include "platform/machine/ascii_case.h"
+#include "program/ephemeris_future.h"
 #include "report/antiscia.h"
 #include "report/conditions_and_aspects.h"
 #include "report/critical_degrees.h"
 #include "report/horary_report.h"
 #include "report/midpoints.h"
-#include "support/memory_sink.h"
+#include "platform/devices/output_channel.h"
+#include "report/perfection.h"
 
 namespace {
 
@@ -54,7 +57,14 @@ void write_whole_report(const ChartState& chart, TextScreen& screen, Keyboard& k
   write_horary_report(report);
   write_critical_degrees(report);
   write_antiscia(report);
-  write_midpoints(report);
+  write_midpoints_open(report);
+  // The perfection section when the input's OPTIONS.FIL asks for it (option 30 = 1), followed
+  // on the program's own ephemeris as the output routes follow it.
+  if (perfection_wanted(chart)) {
+    EphemerisFuture future(chart);
+    write_perfection(report, future);
+  }
+  out->close();
   if (!shows_no_number(bytes)) std::abort();
   if (!paper) {
     std::string shown = screen.text();

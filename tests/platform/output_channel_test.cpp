@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "support/memory_sink.h"
+#include "platform/devices/output_channel.h"
 
 namespace zenqaro {
 namespace {

@@ -148,6 +148,31 @@ TEST(PlatformSettingsTest, TimeOfDayMustBeTwoDigitsEach) {
     EXPECT_FALSE(parse_time_of_day(bad)) << bad;
 }
 
+// A moment fixes the date as well; the time of day alone leaves the system's date.
+TEST(PlatformSettingsTest, ClockSettingIsATimeOfDayOrAMomentWithItsDate) {
+  const auto moment = parse_clock_setting("2024-02-29 07:05:09");
+  ASSERT_TRUE(moment && moment->date);
+  EXPECT_EQ(moment->date->year * 10000 + moment->date->month * 100 + moment->date->day, 20240229);
+  EXPECT_EQ(moment->time.hours * 10000 + moment->time.minutes * 100 + moment->time.seconds, 70509);
+  const auto time_only = parse_clock_setting("07:05:09");
+  ASSERT_TRUE(time_only);
+  EXPECT_FALSE(time_only->date);
+  for (const char* bad : {"2023-02-29 07:05:09", "2024-13-01 07:05:09", "2024-04-31 07:05:09",
+                          "0000-01-01 00:00:00", "2024-1-01 07:05:09", "2024-01-01T07:05:09",
+                          "2024-01-01 24:00:00", "2024-01-01", "2024-01-01  07:05:09"})
+    EXPECT_FALSE(parse_clock_setting(bad)) << bad;
+
+  PlatformSettings s = settings_from({{"ZENQARO_CLOCK", "1990-09-02 14:45:00"}});
+  EXPECT_TRUE(s.warnings.empty());
+  const auto clock = make_clock(s);
+  EXPECT_EQ(clock->now().hours, 14);
+  EXPECT_EQ(clock->today().year * 10000 + clock->today().month * 100 + clock->today().day, 19900902);
+  s.clock = "14:45:00";
+  const ClockDate today = make_clock(s)->today(), system = system_date();
+  EXPECT_TRUE(today.year == system.year && today.month == system.month) << "the system's date";
+  EXPECT_FALSE(settings_from({{"ZENQARO_CLOCK", "1990-02-30 14:45:00"}}).warnings.empty());
+}
+
 TEST(PlatformSettingsTest, FixedClockFromTheSettingsOtherwiseTheSystemClock) {
   PlatformSettings s;
   s.clock = "10:30:15";

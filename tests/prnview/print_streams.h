@@ -1,14 +1,86 @@
 // Printer streams made the way the printed chartwheel and grdump make them, from a small
-// synthetic screen, so that the viewer's pages can be compared with the screen they came from.
+// synthetic screen, so that the viewer's pages can be compared with the screen they came from;
+// and the printed lines of a report's stream, as a reader of its PDF's text should find them.
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/machine/cp437.h"
 
 namespace zenqaro::prnview::testing {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Blanks gathered and the ends cut: a line as a reader compares it.
+inline std::string collapsed(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == '\f') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The printed lines of a report's stream: its characters between line ends, in UTF-8, with the
+// printer's commands (ESC and its letter, condensed print, form feeds) taken out.
+inline std::vector<std::string> printed_lines(const Bytes& stream) {
+  std::vector<std::string> lines;
+  std::string line;
+  const auto end_line = [&] {
+    const std::string text = collapsed(utf8_of_cp437(line));
+    if (!text.empty()) lines.push_back(text);
+    line.clear();
+  };
+  for (size_t i = 0; i < stream.size(); ++i) {
+    const std::uint8_t b = stream[i];
+    if (b == 27) {
+      ++i;
+    } else if (b == 10 || b == 12) {
+      end_line();
+    } else if (b >= 32 && b != 127) {
+      line += static_cast<char>(b);
+    }
+  }
+  end_line();
+  return lines;
+}
+
+// The lines of a text (pdftotext's), collapsed as printed_lines', the empty ones left out.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::string c = collapsed(line);
+    if (!c.empty() && c != " ") lines.push_back(c.front() == ' ' ? c.substr(1) : c);
+  }
+  return lines;
+}
+
+// The end-to-end tests' golden files show every control byte as <NN>; line ends are CR <13>
+// then a real LF. The bytes they stand for.
+inline Bytes decode_visible_bytes(const std::string& text) {
+  Bytes out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      const std::size_t close = text.find('>', i);
+      if (close != std::string::npos && close > i + 1 && close - i <= 4 &&
+          text.find_first_not_of("0123456789", i + 1) == close) {
+        out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i + 1, close - i - 1))));
+        i = close;
+        continue;
+      }
+    }
+    out.push_back(static_cast<std::uint8_t>(text[i]));
+  }
+  return out;
+}
 
 struct Screen {
   int width = 0;

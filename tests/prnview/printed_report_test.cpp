@@ -10,30 +10,14 @@
 #include <string>
 
 #include "platform/machine/errors.h"
+#include "print_streams.h"
 #include "prnview/printer_stream.h"
 
 namespace zenqaro::prnview {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The golden file shows every control byte as <NN>; line ends are CR <13> then a real LF.
-Bytes decode_visible_bytes(const std::string& text) {
-  Bytes out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '<') {
-      const std::size_t close = text.find('>', i);
-      if (close != std::string::npos && close > i + 1 && close - i <= 4 &&
-          text.find_first_not_of("0123456789", i + 1) == close) {
-        out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i + 1, close - i - 1))));
-        i = close;
-        continue;
-      }
-    }
-    out.push_back(static_cast<std::uint8_t>(text[i]));
-  }
-  return out;
-}
+using testing::decode_visible_bytes;
 
 class PrintedReport : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "report/aspects.h"
@@ -100,7 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
         // after 10 days.
         JudgementCase{"MarsLeavesItsSignFirst", {{MARS, {25, 0.5}}, {JUPITER, {160}}}, MARS,
                       JUPITER, Outcome::kNoPerfection, 10, MARS, 0},
-        JudgementCase{"SameSignificator", {}, VENUS, VENUS, Outcome::kSameSignificator, 0, 0, 0}),
+        JudgementCase{"SameSignificator", {}, VENUS, VENUS, Outcome::kSameSignificator, 0, 0, 0},
+        // Venus at 20 Gemini, retrograde and applying to the trine of Jupiter at 15 Libra,
+        // stations after 0.3 days; over the first day she moves forward on balance.
+        JudgementCase{"VenusStationsInTheFirstHours", {{VENUS, {80, -0.3, 1}}, {JUPITER, {195}}},
+                      VENUS, JUPITER, Outcome::kRefranation, 0.3, VENUS, 0},
+        // The faster five leave their signs within the first day, which leaves the search
+        // with its slow steps (days 1, 5, .., 25, 29). Jupiter from 24.3 Aries leaves it after
+        // 28.5 days; Saturn at 4 Capricorn, applying to its trine, stations after 28 days, in
+        // the step that takes Jupiter out of Aries.
+        JudgementCase{"SaturnStationsJustBeforeJupiterLeaves",
+                      {{JUPITER, {24.3, 0.2}}, {SATURN, {274, 0.1, -0.1 / 28}}, {SUN, {329.5, 1}},
+                       {MERCURY, {209.6, 1.5}}, {VENUS, {119.4, 1.2}}, {MARS, {179.3, 0.8}},
+                       {MOON, {59.2, 13}}},
+                      JUPITER, SATURN, Outcome::kRefranation, 28, SATURN, 0}),
     [](const ::testing::TestParamInfo<JudgementCase>& info) { return info.param.name; });
 
 TEST(Judging, PerfectionInMutualReceptionSaysSo) {
@@ -130,6 +144,50 @@ TEST(Search, StationsAndSignExitsAreRefinedToTheMinute) {
   // Back to 60 (0 Gemini): 80 + t - 0.05t^2 = 60.
   EXPECT_NEAR(s2.of(MERCURY).sign_exit, (1 + std::sqrt(1 + 4 * 0.05 * 20)) / (2 * 0.05),
               1.0 / 1440);
+}
+
+TEST(Search, FindsAStationInTheFirstStepAgainstTheMotionAtTheChartsMoment) {
+  // Mercury from 20 Gemini, retrograde at 0.4 a day, stations after 0.25 days; Mars from 10
+  // Cancer turns the other way after 0.2 days. Over the first day each moves the way it goes
+  // after its turn.
+  ConstructedMotion motion({{MERCURY, {80, -0.4, 1.6}}, {MARS, {100, 0.5, -2.5}}});
+  const PerfectionSearch search = search_perfections(motion);
+  ASSERT_EQ(search.of(MERCURY).stations.size(), 1u);
+  EXPECT_NEAR(search.of(MERCURY).stations[0], 0.25, 1.0 / 1440);
+  ASSERT_EQ(search.of(MARS).stations.size(), 1u);
+  EXPECT_NEAR(search.of(MARS).stations[0], 0.2, 1.0 / 1440);
+}
+
+// Jupiter from 5 Leo at 0.1 a day, wobbling by a quarter of a degree every six days (turning
+// back twice in each): a course the cubic through nodes four days apart cannot follow. Mars
+// from 2 Aries at 0.5 a day trines it, at a moment that depends on the wobble's phase.
+class WobblingJupiter : public PlanetMotion {
+ public:
+  explicit WobblingJupiter(double phase) : phase_(phase), others_({{MARS, {2, 0.5}}}) {}
+  double longitude(int planet, double t) override {
+    if (planet != JUPITER) return others_.longitude(planet, t);
+    return 125 + 0.1 * t + 0.25 * std::sin(2 * std::numbers::pi * t / 6 + phase_);
+  }
+
+ private:
+  double phase_;
+  ConstructedMotion others_;
+};
+
+TEST(Search, FollowsEverySampleOfAPlanetTheInterpolationCannotFollow) {
+  for (int n = 0; n < 48; ++n) {
+    const double phase = 2 * std::numbers::pi * n / 48;
+    WobblingJupiter motion(phase);
+    const PerfectionSearch search = search_perfections(motion);
+    // Mars - Jupiter = -120 (+360): bisection on the known courses.
+    auto g = [&](double t) { return motion.longitude(MARS, t) - motion.longitude(JUPITER, t) + 120; };
+    double lo = 0, hi = 20;
+    while (hi - lo > 1e-9) (g((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+    const ExactAspect* trine = search.first_aspect(MARS, JUPITER);
+    ASSERT_NE(trine, nullptr) << "phase " << n << "/48";
+    EXPECT_EQ(trine->aspect, TRINE_ASPECT);
+    EXPECT_NEAR(trine->days, lo, 1.0 / 1440) << "phase " << n << "/48";
+  }
 }
 
 TEST(Search, AnAspectReachedTwiceAroundATurnIsFoundBothTimes) {

@@ -31,7 +31,7 @@
 #include "report/critical_degrees.h"
 #include "report/horary_report.h"
 #include "report/midpoints.h"
-#include "support/memory_sink.h"
+#include "platform/devices/output_channel.h"
 #include "sweep/generated_charts.h"
 #include "wheel/chartwheel.h"
 #include "wheel/wheel_layout.h"
@@ -87,6 +87,22 @@ Fault check_dialog_took_the_chart(const GeneratedChart& c, const ChartState& cha
   return {};
 }
 
+// The sections that score, alone, arrive at the whole report's tally (the batch's JSON takes
+// its scores so).
+Fault check_scoring_sections_give_the_tally(const ChartState& chart, TextScreen& screen, Keyboard& keys,
+                                           const StrengthTally& whole) {
+  std::string bytes;
+  ByteChannel out(std::make_unique<MemorySink>(bytes), 132);
+  Report scoring(chart, out, screen, keys, ReportRoute::disk("SCORES.TXT"));
+  score_horary_report(scoring);
+  for (int p = 1; p < kPointSlots; ++p)
+    if (scoring.tally.points(p) != whole.points(p)) return {"the scoring sections' tally differs"};
+  for (int p = 1; p <= 10; ++p)
+    if (scoring.tally.has_dignity(p) != whole.has_dignity(p)) return {"the scoring sections' dignities differ"};
+  if (scoring.tally.fortune_score() != whole.fortune_score()) return {"the scoring sections' fortune differs"};
+  return {};
+}
+
 // On paper one chart in eight also gets the perfection section (option 30 = 1), which follows
 // the planets for up to a year and so costs more than the rest of the report.
 Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys, bool paper,
@@ -100,6 +116,7 @@ Fault write_every_section(ChartState& chart, TextScreen& screen, Keyboard& keys,
   const size_t scrolled_before = screen.scrolled_rows().size();
   Report report(chart, *out, screen, keys, paper ? ReportRoute::disk("SWEEP.TXT") : ReportRoute::screen());
   write_horary_report(report);
+  if (Fault f = check_scoring_sections_give_the_tally(chart, screen, keys, report.tally)) return f;
   write_critical_degrees(report);
   write_antiscia(report);
   if (perfection) {

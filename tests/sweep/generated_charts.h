@@ -4,6 +4,7 @@
 // their ranges). The same seed always gives the same chart.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "control/chart_state.h"
 #include "control/options.h"
+#include "entry/entry_checks.h"
 
 namespace zenqaro::testing {
 
@@ -105,15 +107,22 @@ inline GeneratedChart generated_chart(uint64_t seed) {
                                                             "LOST RING", "JOB", "A 12 LETTERS"};
   static constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "dec"};
-  const int day = d.between(1, 31);
+  // A day its month has in the calendar of its date (the 31st of a short month becomes its
+  // last day, and the ten days the Gregorian reform left out become 15 October 1582). The
+  // draws are made one by one, so that every compiler takes them in the same order.
+  int day = d.between(1, 31);
   const int year = drawn_year(d);
   c.year = year;
+  const size_t month = static_cast<size_t>(d.between(0, 11));
+  const std::string year_reply = year_text(year, d);
+  day = std::min(day, days_in_month(year, static_cast<int>(month) + 1));
+  if (!date_exists(year, static_cast<int>(month) + 1, day)) day = 15;
   char date[32];
-  std::snprintf(date, sizeof date, "%02d %s %s", day, d.pick(kMonths), year_text(year, d).c_str());
+  std::snprintf(date, sizeof date, "%02d %s %s", day, kMonths[month], year_reply.c_str());
 
-  // The clock: 1.00 to 12.99 (the minutes are not checked), A.M. or P.M.
+  // The clock: 1.00 to 12.59, A.M. or P.M., the last minutes of the hour often.
   const int hour = d.between(1, 12);
-  const int minutes = d.one_in(8) ? d.between(60, 99) : d.between(0, 59);
+  const int minutes = d.one_in(8) ? d.between(55, 59) : d.between(0, 59);
   char time[16];
   std::snprintf(time, sizeof time, d.one_in(4) ? "%d:%02d" : "%d.%02d", hour, minutes);
 

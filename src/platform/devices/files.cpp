@@ -82,6 +82,33 @@ void check_name_is_free(const std::string& path) {
 
 void remove_file_quietly(const std::string& path) { ::unlink(path.c_str()); }
 
+void write_new_file(const std::string& path, std::string_view bytes) {
+  check_name_is_free(path);
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string stem = folder + "." + path.substr(folder.size()) + "." + std::to_string(::getpid());
+  std::string part;
+  std::unique_ptr<ByteSink> sink;
+  for (int n = 0; !sink; ++n) {
+    part = stem + "-" + std::to_string(n) + ".part";
+    try {
+      sink = create_new_file(part);
+    } catch (const IoError& e) {
+      if (e.code() != ErrorCode::kFileAlreadyExists || n >= 1000) throw;
+    }
+  }
+  try {
+    sink->write(bytes);
+    sink->close();
+    sink.reset();
+    rename_no_replace(part, path);
+  } catch (const IoError&) {
+    sink.reset();
+    remove_file_quietly(part);
+    throw;
+  }
+}
+
 void rename_no_replace(const std::string& from, const std::string& to) {
   // One system call that refuses an existing target: no window in which another program could
   // create the target between a check and the rename.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/devices/output_channel.h"
 
@@ -25,6 +26,10 @@ std::unique_ptr<ByteSink> reopen_file(const std::string& path);
 void check_name_is_free(const std::string& path);
 // Renames a file; refuses atomically when the new name exists (code 58).
 void rename_no_replace(const std::string& from, const std::string& to);
+// Writes a new file whole: the bytes go into a file of a free name beside it, which takes the
+// name only once every byte is written, so that the name never holds a part of them and an
+// existing file of that name is never touched (code 58). On a failure nothing is left.
+void write_new_file(const std::string& path, std::string_view bytes);
 // Removes a file if it is there; nothing is reported.
 void remove_file_quietly(const std::string& path);
 

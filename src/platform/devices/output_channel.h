@@ -59,6 +59,17 @@ class ByteSink {
   virtual void close() {}
 };
 
+// A sink that keeps the bytes in memory: a report written whole before it goes to its file or
+// to standard output, or read back by a test.
+class MemorySink : public ByteSink {
+ public:
+  explicit MemorySink(std::string& bytes) : bytes_(bytes) {}
+  void write(std::string_view bytes) override { bytes_.append(bytes); }
+
+ private:
+  std::string& bytes_;
+};
+
 // The printer and the disk file: bytes unchanged, CR LF line ends, a line ended by itself just
 // before a printable character would pass the width. Bytes below 32 do not advance the column;
 // CR sets it back to the start of the line.

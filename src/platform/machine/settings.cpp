@@ -122,11 +122,18 @@ PlatformSettings PlatformSettings::from_lookup(
   s.multiplexer = value("TMUX").has_value() || value("STY").has_value() || term.rfind("screen", 0) == 0 ||
                   term.rfind("tmux", 0) == 0;
   if (auto clock = value("ZENQARO_CLOCK")) {
-    if (parse_time_of_day(*clock))
+    if (parse_clock_setting(*clock))
       s.clock = *clock;
     else
       s.warnings.push_back("ZENQARO_CLOCK=" + *clock +
-                           " is not a time of day HH:MM:SS; using the system clock");
+                           " is not a time of day HH:MM:SS or a moment YYYY-MM-DD HH:MM:SS;"
+                           " using the system clock");
+  }
+  if (auto page = value("ZENQARO_PAGE")) {
+    if (auto p = one_of(*page, {"colour", "color", "black"}))
+      s.page_colour = *p != "black";
+    else
+      s.warnings.push_back("ZENQARO_PAGE=" + *page + " is not one of colour, black; using black");
   }
   return s;
 }

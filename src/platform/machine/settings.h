@@ -31,7 +31,11 @@ struct PlatformSettings {
   // ZENQARO_FONTS: the console fonts' folder. A folder without both fonts is warned about
   // (naming the fonts it lacks) and the system's folder is used.
   std::string fonts = kSystemFontFolder;
-  std::optional<std::string> clock;   // ZENQARO_CLOCK: HH:MM:SS, a fixed time of day
+  // ZENQARO_CLOCK: HH:MM:SS, a fixed time of day, or YYYY-MM-DD HH:MM:SS, a fixed moment
+  std::optional<std::string> clock;
+  // ZENQARO_PAGE=colour: the chart page that F2 saves and F3 prints on the wheel is drawn in the
+  // screen's colours on black; unset (or black), black on white.
+  bool page_colour = false;
   bool screens_given = false;         // ZENQARO_SCREENS was set: live displays save files too
   // ZENQARO_DISPLAY: kitty, sixel, window or file forces how graphics screens are shown;
   // nothing chooses by what the terminal and the desktop offer.
