@@ -75,7 +75,7 @@ int stop_signals() {
   ::close(ready_fd);
   if (told) {
     ResidentHandler handler(std::move(vector), [settings](int break_fd) -> std::unique_ptr<PrinterBios> {
-      return std::make_unique<PrinterPort>(settings, 4096, PrinterWaitLimit{kPrinterTimeOut, break_fd});
+      return std::make_unique<PrinterPort>(settings, 4096, PrinterWaitLimit{settings.printer_time_out, break_fd});
     });
     // A dump whose printer still holds it after the stop's grace is left behind: the process
     // ends, and the closing of the printer's pipe tells a spooler command that the print-out is

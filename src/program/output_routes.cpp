@@ -8,6 +8,7 @@
 #include "control/io_handler.h"
 #include "platform/devices/files.h"
 #include "platform/devices/printer.h"
+#include "platform/devices/printing_notice.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/machine/colours.h"
 #include "platform/machine/cp437.h"
@@ -96,39 +97,11 @@ bool show_printer_messages(TextScreen& screen, const std::string& messages) {
   return true;
 }
 
-// While a printer command takes the report (at its own pace, or not at all), a line under the
-// menu's notes says what the program is doing and how to break off: on row 20, which nothing
-// else of the menu or the route uses, in the notes' colour; the cursor and colour stay. The
-// line goes when the route is done with the command (it has taken the report and ended), before
-// the command's messages and the route's last lines are written.
-class PrintingNotice {
- public:
-  static constexpr int kRow = 20;
-  static constexpr const char* kText = "Printing the horary data - Ctrl-C breaks off and ends Zenqaro.";
-
-  explicit PrintingNotice(Machine& machine) : machine_(machine) {
-    write_at_row(kText);
-    machine_.front_end.show(machine_.screen);  // the command may keep the program from any wait
-    shown_ = true;
-  }
-  ~PrintingNotice() { take_away(); }
-  PrintingNotice(const PrintingNotice&) = delete;
-  PrintingNotice& operator=(const PrintingNotice&) = delete;
-
-  // Blanks the line, unless the screen has moved it on meanwhile.
-  void take_away() {
-    if (!shown_) return;
-    shown_ = false;
-    const std::string row = machine_.screen.row_text(kRow);
-    if (row.rfind(kText, 0) == 0 && row.find_first_not_of(' ', std::string_view(kText).size()) == std::string::npos)
-      write_at_row(std::string(std::string_view(kText).size(), ' '));
-  }
-
- private:
-  void write_at_row(const std::string& text) { machine_.screen.write_aside(kRow, YELLOW, text); }
-  Machine& machine_;
-  bool shown_ = false;
-};
+// While a printer command takes the report, the printing notice stands on row 20 under the
+// menu's notes, which nothing else of the menu or the route uses. It goes when the route is done
+// with the command (it has taken the report and ended), before the command's messages and the
+// route's last lines are written.
+constexpr int kPrintingNoticeRow = 20;
 
 // The space-test file: created under the first name of AGE00000.000, AGE00001.000, ... that
 // is free in the folder (and is not the typed name), so that no file already there is touched.
@@ -230,7 +203,7 @@ void run_printer_route(const ChartState& chart, Machine& machine) {
     out = std::make_unique<ByteChannel>(std::make_unique<LentSink>(*printer), route.line_width());
   });
   std::optional<PrintingNotice> printing;
-  if (!failure && printer->runs_a_command()) printing.emplace(machine);
+  if (!failure && printer->runs_a_command()) printing.emplace(machine, "the horary data", kPrintingNoticeRow);
   if (!failure) failure = failed(screen, [&] { out->write_line(printer_setup_bytes(chart)); });
   bool ok = !failure;
   if (ok) {

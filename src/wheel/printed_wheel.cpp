@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/devices/printer.h"
+#include "platform/devices/printing_notice.h"
 #include "platform/machine/errors.h"
 
 namespace zenqaro {
@@ -113,6 +115,10 @@ std::string memory_dump_bytes(const ChartState& chart, const GraphicsScreen& g) 
 
 namespace {
 
+// Where the printing notice would stand on the text screen; while the wheel is shown the front
+// end shows it as its busy line instead.
+constexpr int kPrintingNoticeRow = TextScreen::kRows;
+
 void blank_hints(GraphicsScreen& g) {
   struct Blank {
     int row, column, width;
@@ -138,12 +144,15 @@ void print_chartwheel(const ChartState& chart, GraphicsScreen& g, Machine& machi
   // The bell sounds before the closing reset line.
   const std::string_view head = std::string_view(bytes).substr(0, bytes.size() - 4);
   const std::string_view tail = std::string_view(bytes).substr(head.size());
-  std::unique_ptr<ByteSink> printer;
+  std::unique_ptr<PrinterSink> printer;
+  std::optional<PrintingNotice> printing;  // while a printer command has the wheel
   try {
     printer = open_printer(machine.settings);
+    if (printer->runs_a_command()) printing.emplace(machine, "the chartwheel", kPrintingNoticeRow);
     printer->write(head);
   } catch (const IoError&) {
-    // Neither dump checks the printer: the routine runs to its end and the wheel goes on.
+    // Neither dump checks the printer: the routine runs to its end and the wheel goes on. A
+    // printer that has timed out fails every later write at once and is not waited for again.
   }
   machine.screen.bell();
   try {

@@ -16,8 +16,8 @@
 
 #include "e2e/headless_run.h"
 #include "e2e/session.h"
-#include "support/held_command.h"
 #include "support/pseudo_terminal.h"
+#include "support/stuck_printer.h"
 #include "support/temp_dir.h"
 
 namespace zenqaro {
@@ -115,27 +115,62 @@ TEST(ShownToTheUser, TheQuestionPromptAsksForALineOnATerminal) {
 const std::string kPrintingNotice = "Printing the horary data - Ctrl-C breaks off and ends Zenqaro.";
 
 // A printer command that takes nothing keeps the program waiting: the menu says that it is
-// printing and how to break off, and Ctrl-C does.
-TEST(ShownToTheUser, APrinterCommandThatTakesNothingIsToldOfAndCtrlCBreaksOff) {
+// printing and how to break off, and Ctrl-C does, ending the command's process group too.
+TEST(ShownToTheUser, APrinterCommandThatTakesNothingIsToldOfAndCtrlCBreaksOffWithIt) {
   TempDir dir;
   write_file(dir.file("OPTIONS.FIL"), "0\r\n");
-  // The command takes nothing until the test lets it go.
-  testing::HeldCommand command(dir.path().string());
-  ASSERT_TRUE(command.ready());
-  ZenqaroOnTerminal program(dir, {{"ZENQARO_PRINTER", command.printer("true")}});
+  testing::StuckPrinterCommand command(dir.path().string());
+  ZenqaroOnTerminal program(dir, {{"ZENQARO_PRINTER", command.target()}, {"ZENQARO_PRINTER_TIMEOUT", "600"}});
   if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
   program.type(kTypedChart);
   ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
   program.type("3");
   ASSERT_TRUE(program.wait_for(kPrintingNotice)) << program.output();
-  ASSERT_TRUE(command.wait_for("held"));
+  const pid_t group = command.wait_started();
+  ASSERT_GT(group, 0) << "the printer command never started";
   program.type("\x03");
   EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130) << "Ctrl-C breaks off";
-  // The command is left to finish on its own: the test lets it.
-  command.release();
-  EXPECT_TRUE(command.wait_for("done"));
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left running";
 }
+
+// F1 with a printer command that takes nothing: the terminal says that the wheel is printing
+// and how to break off (under the file's notice; on the last line, under an inline picture),
+// and Ctrl-C does, ending the command too.
+class WheelPrintOnTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WheelPrintOnTerminal, ACommandThatKeepsItWaitingIsToldOfAndCtrlCBreaksOffWithIt) {
+  const std::string display = GetParam();
+  TempDir dir;
+  write_file(dir.file("OPTIONS.FIL"), "0\r\n");
+  testing::StuckPrinterCommand command(dir.path().string());
+  ZenqaroOnTerminal program(dir, {{"ZENQARO_PRINTER", command.target()},
+                                  {"ZENQARO_PRINTER_TIMEOUT", "600"},
+                                  {"ZENQARO_DISPLAY", display}});
+  if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
+  program.type(kTypedChart);
+  ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
+  program.type("1JOB?\r");
+  if (display == "file") {
+    ASSERT_TRUE(program.wait_for("press a key")) << program.output();
+  } else {
+    ASSERT_TRUE(program.wait_for("\x1b[c")) << "the terminal is asked for its cell size";
+    program.type("\x1b[?62;4c");
+    ASSERT_TRUE(program.wait_for("\x1b_Ga=T")) << program.output();
+    ASSERT_TRUE(program.wait_for("\x1b\\")) << "the picture is complete";
+  }
+  program.type(std::string("\x1bOP"));  // F1
+  ASSERT_TRUE(program.wait_for("Printing the chartwheel - Ctrl-C breaks off and ends Zenqaro.")) << program.output();
+  const pid_t group = command.wait_started();
+  ASSERT_GT(group, 0) << "the printer command never started";
+  program.type("\x03");
+  EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130) << "Ctrl-C breaks off";
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left running";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, WheelPrintOnTerminal, ::testing::Values("file", "kitty"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The notice stands on row 20 only while the command has the report; it is gone when the menu
 // comes back, and a printer that is a file (written at once) shows none.

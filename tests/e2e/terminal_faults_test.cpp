@@ -1,7 +1,9 @@
 // The program on a real terminal (a pseudo-terminal) ended by a signal (SIGTERM, SIGHUP and the
 // real-time signals) at the menu, while the report is on the screen, while the wheel is shown
 // and while it waits for a printer command: the signal ends it with status 128 + n, the
-// terminal is given back exactly as it was, and no file is left half written.
+// terminal is given back exactly as it was, no file is left half written, and the printer
+// command's process group ends with it. A signal while the command shell runs ends the shell
+// too and gives the terminal's foreground back to the caller.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,8 +13,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "support/in_temp_folder.h"
 #include "support/machine_fixture.h"
 #include "support/pseudo_terminal.h"
+#include "support/stuck_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -86,9 +91,9 @@ class SignalOnTerminal : public ::testing::TestWithParam<SignalCase> {
   }
   void TearDown() override {
     std::filesystem::current_path(here_);
-    // The printer command is left to finish on its own: it is ended here.
+    // A printer command the program failed to end is ended here.
     const std::string pid = read_file(printer_pid());
-    if (!pid.empty()) kill(std::stoi(pid), SIGKILL);
+    if (!pid.empty()) killpg(std::stoi(pid), SIGKILL);
   }
   // A printer command that reads the whole report, then tells its process id (in a file
   // outside the program's folder) and waits.
@@ -128,6 +133,10 @@ TEST_P(SignalOnTerminal, EndsTheProgramAndGivesTheTerminalBack) {
   EXPECT_FALSE(program.settings_as_before()) << "the program reads single keys";
   program.send(c.sig);
   EXPECT_EQ(program.wait_end(std::chrono::seconds(5)), 128 + c.sig) << "the signal ends the program";
+  if (c.moment.printing) {
+    EXPECT_FALSE(testing::StuckPrinterCommand::group_running(std::stoi(read_file(printer_pid()))))
+        << "the printer command's process group ends with the program";
+  }
   EXPECT_TRUE(program.settings_as_before());
   EXPECT_NE(program.output().rfind("\033[?1049l"), std::string::npos) << "the main screen is back";
   // Only whole files: the options file and the pictures of the wheel, each written to its end.
@@ -165,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SignalOnTerminal, ::testing::ValuesIn(signal_ca
 
 // Ctrl-C ends the program with status 130 and gives the terminal back: at the menu, and while
 // the program waits for a printer command that has read the whole report (the command is held
-// by the test until the program has ended).
+// by the test): the command's process group ends with the program.
 class CtrlCOnTerminal : public testing::InTempFolder {};
 
 TEST_F(CtrlCOnTerminal, AtTheMenuEndsWithStatus130) {
@@ -179,22 +188,103 @@ TEST_F(CtrlCOnTerminal, AtTheMenuEndsWithStatus130) {
   EXPECT_TRUE(program.settings_as_before());
 }
 
-TEST_F(CtrlCOnTerminal, WhileAPrinterCommandIsWaitedForEndsWithStatus130) {
+TEST_F(CtrlCOnTerminal, WhileAPrinterCommandIsWaitedForEndsWithStatus130AndEndsTheCommand) {
   testing::HeldCommand command(dir_.path());
   ASSERT_TRUE(command.ready());
-  ZenqaroOnTerminal program(command.printer("cat > /dev/null"));
+  // The command tells its process group (its shell's process id) once it has read the report.
+  const std::string group_file = dir_.file("printer-group");
+  ZenqaroOnTerminal program(command.printer("cat > /dev/null; echo $$ > '" + group_file + "'"));
   if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   ASSERT_TRUE(program.wait_for("Press any key to continue")) << program.output();
   program.type("x" + kChart);
   ASSERT_TRUE(program.wait_for("ZENQARO MENU")) << program.output();
   program.type("3");
   ASSERT_TRUE(command.wait_for("held")) << "the command never read the report";
+  const pid_t group = static_cast<pid_t>(std::atoi(read_file(group_file).c_str()));
+  ASSERT_GT(group, 0);
   program.type("\x03");
   EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130);
   EXPECT_TRUE(program.settings_as_before());
-  command.release();
-  EXPECT_TRUE(command.wait_for("done"));
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left running";
 }
+
+// The caller of the program on the terminal, as a shell without job control calls it: the
+// program runs in the caller's process group, and once it has ended the caller says how it
+// ended and whose the terminal's foreground is ("caller: 143 caller"). The command shell of
+// menu 5 is /bin/sh, with a prompt the test waits for.
+class CallerOnTerminal : public testing::ChildOnTerminal {
+ public:
+  CallerOnTerminal()
+      : ChildOnTerminal([] {
+          setenv("ZENQARO_CLOCK", "14:45:00", 1);
+          setenv("SHELL", "/bin/sh", 1);
+          setenv("PS1", "zq-shell$ ", 1);
+          unsetenv("ENV");
+          const pid_t program = fork();
+          if (program == 0) {
+            execl(ZENQARO_BINARY, ZENQARO_BINARY, static_cast<char*>(nullptr));
+            _exit(127);
+          }
+          int status = 0;
+          if (program < 0 || waitpid(program, &status, 0) != program) _exit(96);
+          const std::string told = "caller: " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                                   (tcgetpgrp(STDIN_FILENO) == getpgrp() ? " caller" : " other") + "\n";
+          if (write(STDOUT_FILENO, told.data(), told.size()) < 0) _exit(95);
+          _exit(0);
+        }) {
+    if (started()) go();
+  }
+};
+
+struct ShellWayOut {
+  const char* name;
+  int sig;  // 0: the user types exit
+};
+
+class ShellOnTerminal : public testing::InTempFolder, public ::testing::WithParamInterface<ShellWayOut> {};
+
+// The command shell has the terminal's foreground while it runs. Left with exit, it gives the
+// terminal back to the program, which reads the menu's keys again. SIGTERM or SIGHUP while it
+// runs (sent by the shell itself, to the program that started it) ends the program with
+// 128 + n, the shell's process group with it, and the terminal is the caller's again, its
+// foreground and its modes.
+TEST_P(ShellOnTerminal, EndsWithTheProgramAndGivesTheTerminalBack) {
+  const int sig = GetParam().sig;
+  CallerOnTerminal caller;
+  if (!caller.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
+  ASSERT_TRUE(caller.wait_for("Press any key to continue")) << caller.output();
+  caller.type("x" + kChart);
+  ASSERT_TRUE(caller.wait_for("ZENQARO MENU")) << caller.output();
+  caller.type("5");
+  ASSERT_TRUE(caller.wait_for("zq-shell$ ")) << caller.output();
+  // The shell tells its process id in capitals, so that its answer is not the echo of the line.
+  caller.type("echo shell-$$-pid | tr a-z A-Z\r");
+  ASSERT_TRUE(caller.wait_for("-PID\r\n")) << caller.output();
+  std::smatch shell;
+  const std::string& out = caller.output();
+  ASSERT_TRUE(std::regex_search(out, shell, std::regex("SHELL-(\\d+)-PID\r\n"))) << out;
+  const pid_t shell_pid = static_cast<pid_t>(std::stol(shell.str(1)));
+  ASSERT_TRUE(caller.wait_for("zq-shell$ ")) << caller.output();
+  if (sig == 0) {
+    caller.type("exit\r");
+    ASSERT_TRUE(caller.wait_for("ZENQARO MENU")) << caller.output();
+    caller.type("7");
+  } else {
+    caller.type(std::string("kill -") + (sig == SIGTERM ? "TERM" : "HUP") + " $PPID\r");
+  }
+  ASSERT_TRUE(caller.wait_for("caller: ")) << caller.output();
+  EXPECT_EQ(caller.wait_end(std::chrono::seconds(5)), 0);
+  const int status = sig == 0 ? 0 : 128 + sig;
+  EXPECT_NE(caller.output().find("caller: " + std::to_string(status) + " caller\r\n"), std::string::npos)
+      << "the program ends with " << status << " and the caller has the terminal's foreground: " << caller.output();
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(shell_pid)) << "the shell was left running";
+  EXPECT_TRUE(caller.settings_as_before());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, ShellOnTerminal,
+                         ::testing::Values(ShellWayOut{"Exit", 0}, ShellWayOut{"SIGTERM", SIGTERM},
+                                           ShellWayOut{"SIGHUP", SIGHUP}),
+                         [](const ::testing::TestParamInfo<ShellWayOut>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zenqaro

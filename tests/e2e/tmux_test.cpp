@@ -1,7 +1,8 @@
 // The program inside a real tmux (a server of its own on its own socket, detached, 100x40):
 // tmux passes no graphics protocol on and takes a kitty graphics query for the pane's title, so
 // the program asks nothing and saves the wheel as a file; the pane's title is what it was
-// before the program ran, while the wheel is shown and after the program has ended.
+// before the program ran, while the wheel is shown and after the program has ended. In a pane
+// of 23 rows the program shows its screens in the rows there are.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
@@ -113,6 +114,42 @@ TEST_F(ZenqaroInTmux, ShowsTheWheelAsAFileAndLeavesThePaneTitleAsItWas) {
   type("7");
   ASSERT_TRUE(wait_for_end()) << pane_text();
   EXPECT_EQ(pane_title(), title_before) << "after the program has ended";
+}
+
+// A pane of 80x23, as tmux gives a window of 24 rows under its status line: tmux takes no
+// request to grow, and the program shows its screens in the rows there are. The title is whole
+// (its text spans rows 2 to 24); a report page that fills the screen shows its last 23 rows,
+// the first row marked at its end, in reverse video, for the rows hidden above it.
+TEST_F(ZenqaroInTmux, ShowsTheProgramInAPaneOf23Rows) {
+  const std::string program = std::string("read go; exec env -u DISPLAY -u WAYLAND_DISPLAY -u ZENQARO_DISPLAY ") +
+                              "ZENQARO_CLOCK=14:45:00 ZENQARO_SCREENS=. " + ZENQARO_BINARY;
+  ASSERT_TRUE(tmux("new-session -d -s zq -x 80 -y 23 -c " + quoted(dir_.path().string()) + " " +
+                   quoted("sh -c \"" + program + "\""))
+                  .ok);
+  ASSERT_TRUE(tmux("set-option -t zq remain-on-exit on").ok);
+  ASSERT_EQ(tmux("display-message -p -t zq " + quoted("#{pane_height}")).output, "23\n");
+
+  type("go\r");
+  ASSERT_TRUE(wait_for_pane("Press <CTRL-BREAK> at any time")) << pane_text();
+  const std::string title = pane_text();
+  EXPECT_NE(title.find("*************************************\n                               THE ZENQARO"),
+            std::string::npos)
+      << title;
+  EXPECT_EQ(title.find("enlarge"), std::string::npos) << title;
+  type("x" + kChart);
+  ASSERT_TRUE(wait_for_pane("7. Exit Zenqaro.")) << pane_text();
+  type("2");
+  ASSERT_TRUE(wait_for_pane("Peregrine - SUN VENUS MARS JUPITER MOON")) << pane_text();
+  type("k");
+  ASSERT_TRUE(wait_for_pane("Under Sun's Beam")) << pane_text();
+  const std::string page = pane_text();
+  const std::string first_row = page.substr(0, page.find('\n'));
+  EXPECT_EQ(first_row, "Under Sun's Beam - MERCURY VENUS" + std::string(47, ' ') + "\u25b2")
+      << "the rows above are hidden, and marked in the last column: " << page;
+  const std::string marked = tmux("capture-pane -p -e -t zq").output;
+  EXPECT_NE(marked.substr(0, marked.find('\n')).find("\x1b[7m"), std::string::npos) << "in reverse video";
+  type("\x03");
+  ASSERT_TRUE(wait_for_end()) << pane_text();
 }
 
 }  // namespace

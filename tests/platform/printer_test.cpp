@@ -3,15 +3,21 @@
 #include "platform/devices/printer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "devices_fixture.h"
 #include "support/held_command.h"
+#include "support/stuck_printer.h"
 
 namespace zenqaro {
 namespace {
@@ -113,6 +119,93 @@ TEST_F(PlatformDevices, PrinterCommandThatLeavesBytesUnreadIsNotTurnedOn) {
   closed.get();
   EXPECT_EQ(read(out), std::string(8000, 'y'));
 }
+
+// The signals a process ignores, from the mask its status in /proc gives; empty when the file
+// holds no such line.
+std::vector<int> ignored_signals(const std::string& status) {
+  const size_t line = status.find("SigIgn:");
+  std::vector<int> out;
+  if (line == std::string::npos) return out;
+  const unsigned long long mask = std::stoull(status.substr(line + 7), nullptr, 16);
+  for (int sig = 1; sig <= 64; ++sig)
+    if (mask & (1ULL << (sig - 1))) out.push_back(sig);
+  return out;
+}
+
+// The program ignores SIGPIPE and SIGXFSZ, so that a write fails instead; a printer command
+// starts with both at their defaults, as a command started from a shell does.
+TEST_F(PlatformDevices, APrinterCommandStartsWithTheBrokenPipeAndFileSizeSignalsAtTheirDefaults) {
+  struct sigaction ignore {}, old_pipe {}, old_size {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  sigaction(SIGXFSZ, &ignore, &old_size);
+  const std::string status = path("status");
+  auto printer = open_printer(printer_at("|cat > /dev/null; cat /proc/$$/status > '" + status + "'"));
+  printer->write("x");
+  printer->close();
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  sigaction(SIGXFSZ, &old_size, nullptr);
+  const std::string text = read(status);
+  ASSERT_NE(text.find("SigIgn:"), std::string::npos) << text;
+  const std::vector<int> ignored = ignored_signals(text);
+  for (int sig : {SIGPIPE, SIGXFSZ})
+    EXPECT_EQ(std::find(ignored.begin(), ignored.end(), sig), ignored.end()) << sigabbrev_np(sig) << " is ignored";
+}
+
+struct TimeOutCase {
+  const char* name;
+  std::string reads_first;  // what the command does before it tells its group and sleeps
+  size_t bytes;
+  bool write_times_out;     // the bytes fill the pipe: the write itself times out
+};
+void PrintTo(const TimeOutCase& c, std::ostream* os) { *os << c.name; }
+
+class PrinterCommandThatKeepsTheProgramWaiting : public PlatformDevices,
+                                                 public ::testing::WithParamInterface<TimeOutCase> {};
+
+// Within the settings' time-out: a command that takes nothing, or takes everything and does not
+// end, has timed out (the device time-out, for every later write too), and its process group
+// is ended. The printing runs apart from the test, which ends the command itself when the
+// printer still waits after twenty seconds, far past the time-out.
+TEST_P(PrinterCommandThatKeepsTheProgramWaiting, TimesOutAndIsEnded) {
+  const TimeOutCase& c = GetParam();
+  testing::StuckPrinterCommand command(folder());
+  PlatformSettings settings = printer_at(command.target(c.reads_first));
+  settings.printer_time_out = std::chrono::milliseconds(300);
+  auto printer = open_printer(settings);
+  struct Codes {
+    std::optional<ErrorCode> write, later_write, close;
+  };
+  auto printing = std::async(std::launch::async, [&] {
+    Codes codes;
+    codes.write = code_of([&] { printer->write(std::string(c.bytes, 'x')); });
+    if (codes.write) codes.later_write = code_of([&] { printer->write("y"); });
+    codes.close = code_of([&] { printer->close(); });
+    return codes;
+  });
+  const pid_t group = command.wait_started();
+  ASSERT_GT(group, 0) << "the printer command never told its group";
+  if (printing.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ::killpg(group, SIGKILL);
+    FAIL() << "the printer still waits on a command that keeps it waiting";
+  }
+  const Codes codes = printing.get();
+  EXPECT_EQ(codes.write, c.write_times_out ? std::optional(ErrorCode::kDeviceTimeout) : std::nullopt);
+  if (c.write_times_out) {
+    EXPECT_EQ(codes.later_write, ErrorCode::kDeviceTimeout) << "a printer that has timed out fails at once";
+  }
+  EXPECT_EQ(codes.close, ErrorCode::kDeviceTimeout);
+  EXPECT_TRUE(printer->timed_out());
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left running";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PrinterCommandThatKeepsTheProgramWaiting,
+    ::testing::Values(TimeOutCase{"TakesNothingOfAPrintOutThatFitsThePipe", "", 2000, false},
+                      TimeOutCase{"TakesNothingOfAPrintOutThatFillsThePipe", "", 200000, true},
+                      TimeOutCase{"TakesEverythingAndDoesNotEnd", "cat > /dev/null; ", 200000, false}),
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zenqaro

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
+#include <utility>
 #include <map>
 #include <optional>
 #include <string>
@@ -100,6 +102,30 @@ TEST(PlatformSettingsTest, AFontsFolderWithoutTheFontsIsWarnedAboutAndTheSystems
     EXPECT_EQ(s.fonts, "/usr/share/consolefonts") << c.folder;
     ASSERT_EQ(s.warnings.size(), 1u) << c.folder;
     EXPECT_EQ(s.warnings[0], "ZENQARO_FONTS=" + c.folder + " " + c.lacks + "; using /usr/share/consolefonts");
+  }
+}
+
+// The printer's time-out is given in seconds, a decimal number read whatever the locale's decimal
+// sign; one that is not a number of seconds from 0.1 to 3600 is warned about and the ten
+// seconds serve.
+TEST(PlatformSettingsTest, ThePrinterTimeOutIsGivenInSeconds) {
+  using std::chrono::milliseconds;
+  EXPECT_EQ(settings_from({}).printer_time_out, milliseconds(10000));
+  const std::pair<const char*, milliseconds> taken[] = {
+      {"0.3", milliseconds(300)}, {"2", milliseconds(2000)},  {"2.5", milliseconds(2500)},
+      {".1", milliseconds(100)},  {"12.", milliseconds(12000)}, {"0.1234", milliseconds(123)},
+      {"3600", milliseconds(3600000)}, {"007", milliseconds(7000)}};
+  for (const auto& [text, time_out] : taken) {
+    const auto s = settings_from({{"ZENQARO_PRINTER_TIMEOUT", text}});
+    EXPECT_EQ(s.printer_time_out, time_out) << text;
+    EXPECT_TRUE(s.warnings.empty()) << text;
+  }
+  for (const char* bad : {"0", "0.09", "3600.001", "99999999999999999999", "-1", "1,5", "1.2.3", ".", "ten", "5s", " 5"}) {
+    const auto s = settings_from({{"ZENQARO_PRINTER_TIMEOUT", bad}});
+    EXPECT_EQ(s.printer_time_out, milliseconds(10000)) << bad;
+    ASSERT_EQ(s.warnings.size(), 1u) << bad;
+    EXPECT_EQ(s.warnings[0], "ZENQARO_PRINTER_TIMEOUT=" + std::string(bad) +
+                                 " is not a number of seconds from 0.1 to 3600; using 10");
   }
 }
 

@@ -26,8 +26,8 @@ TEST(PlatformTerminalKeys, FunctionAndCursorKeysAreZeroAndThePcScanCode) {
 
 TEST(PlatformTerminalKeys, TooSmallMessageNamesTheSize) {
   EXPECT_EQ(terminal_too_small_message(70, 20),
-            "Zenqaro needs a terminal of at least 80 columns and 25 rows; this one has 70 x 20. "
-            "Please enlarge it.");
+            "Zenqaro needs a terminal of at least 80 columns and 23 rows (25 show the whole screen); this one "
+            "has 70 x 20. Please enlarge it.");
 }
 
 TEST(PlatformCharacterSet, CellBytesShowAsThePcCharacters) {

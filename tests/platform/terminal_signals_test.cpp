@@ -1,6 +1,6 @@
 // The terminal given back exactly as it was after every signal that ends the program, signals
-// that must not end it, Ctrl-C while the program waits for a slow printer command, and typed
-// characters. Each case runs in a child process on a new pseudo-terminal.
+// that must not end it, Ctrl-C while the program waits for a slow printer command (which ends
+// with it), and typed characters. Each case runs in a child process on a new pseudo-terminal.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -20,8 +20,8 @@
 #include "platform/devices/printer.h"
 #include "platform/display/terminal_front_end.h"
 #include "platform/machine/errors.h"
-#include "support/held_command.h"
 #include "support/pseudo_terminal.h"
+#include "support/stuck_printer.h"
 #include "support/temp_dir.h"
 
 namespace zenqaro {
@@ -131,15 +131,15 @@ TEST(PlatformTerminalSignals, BrokenPipeAndFileSizeSignalsDoNotEndTheProgram) {
   }
 }
 
-// The printer command has read the report and is held by the test, so the program is waiting
-// for it to end: Ctrl-C ends the program (status 130, as a shell counts SIGINT) while the
-// command still runs, and the terminal is given back.
-TEST(PlatformTerminalSignals, CtrlCEndsTheProgramWhileASlowPrinterCommandRuns) {
+// The printer command takes nothing, so the program waits for it (within a time-out of a
+// minute): Ctrl-C ends the program (status 130, as a shell counts SIGINT), and the command's
+// process group with it, and the terminal is given back.
+TEST(PlatformTerminalSignals, CtrlCEndsTheProgramAndTheSlowPrinterCommand) {
   testing::TempDir dir;
-  testing::HeldCommand command(dir.path());
-  ASSERT_TRUE(command.ready());
+  testing::StuckPrinterCommand command(dir.path().string());
   PlatformSettings settings;
-  settings.printer = command.printer("cat > /dev/null");
+  settings.printer = command.target();
+  settings.printer_time_out = std::chrono::minutes(1);
   ProgramOnTerminal program([&settings](TerminalFrontEnd& front_end, TextScreen& screen) {
     auto printer = open_printer(settings);
     printer->write("report\r\n");
@@ -151,12 +151,12 @@ TEST(PlatformTerminalSignals, CtrlCEndsTheProgramWhileASlowPrinterCommandRuns) {
   if (!program.started()) GTEST_SKIP() << "no pseudo-terminal on this system";
   program.go();
   ASSERT_TRUE(program.wait_for("spooling"));
-  ASSERT_TRUE(command.wait_for("held")) << "the command never read the report";
+  const pid_t group = command.wait_started();
+  ASSERT_GT(group, 0) << "the printer command never started";
   program.type("\x03");
   EXPECT_EQ(program.wait_end(std::chrono::seconds(10)), 130);
   EXPECT_TRUE(program.settings_as_before());
-  command.release();
-  EXPECT_TRUE(command.wait_for("done")) << "the command, left to itself, ends";
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left running";
 }
 
 // Typed characters follow the headless front end's rule: a UTF-8 character of the PC's set is

@@ -37,8 +37,11 @@ class StuckPrinterCommand {
   StuckPrinterCommand(const StuckPrinterCommand&) = delete;
   StuckPrinterCommand& operator=(const StuckPrinterCommand&) = delete;
 
-  // The printer setting that runs it.
-  std::string target() const { return "|echo $$ > '" + fifo_ + "'; exec sleep 1000"; }
+  // The printer setting that runs it; `first` runs before it tells its group (e.g.
+  // "cat > /dev/null; ", for a command that reads the whole print-out and then does not end).
+  std::string target(const std::string& first = "") const {
+    return "|" + first + "echo $$ > '" + fifo_ + "'; exec sleep 1000";
+  }
 
   // Waits until the next run of the command has started and gives its process group; 0 when
   // none has started within twenty seconds.

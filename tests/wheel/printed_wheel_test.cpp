@@ -1,10 +1,13 @@
 // The printed chartwheel's byte streams, and the picture they print turned back into a screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/machine_fixture.h"
+#include "support/stuck_printer.h"
 #include "wheel/printed_wheel.h"
 #include "wheel_fixture.h"
 
@@ -179,6 +182,70 @@ TEST(PrintedWheel, TheWholePrintReachesThePrinter) {
   testing::TestMachine m("", settings);
   print_chartwheel(rig.chart, *g, m.machine);
   EXPECT_EQ(testing::read_file(settings.printer), pixel_dump_bytes(rig.chart, *g));
+}
+
+// A machine whose front end shows the wheel and records the busy lines it is given.
+struct MachineShowingTheWheel {
+  class BusyLines : public StreamFrontEnd {
+   public:
+    BusyLines() : StreamFrontEnd(in_, nullptr) {}
+    void show_busy_line(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+
+   private:
+    std::istringstream in_;
+  };
+  MachineShowingTheWheel(PlatformSettings settings, const GraphicsScreen& g)
+      : keys(screen, front_end), machine{screen, keys, front_end, clock, std::move(settings)} {
+    front_end.show_graphics(&g);
+  }
+  TextScreen screen;
+  BusyLines front_end;
+  Keyboard keys;
+  FixedClock clock{TimeOfDay{10, 30, 0}};
+  Machine machine;
+};
+
+const std::string kPrintingTheWheel = "Printing the chartwheel - Ctrl-C breaks off and ends Zenqaro.";
+
+// While a printer command has the wheel the front end shows the printing notice, and takes it
+// away once the command has ended; a printer that is a file takes the print at once: no notice.
+TEST(PrintedWheel, APrinterCommandHasTheNoticeWhileItPrints) {
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
+  auto g = rig.draw();
+  testing::TempDir dir;
+  PlatformSettings command;
+  command.printer = "|cat > '" + dir.file("spooled") + "'";
+  MachineShowingTheWheel piped(command, *g);
+  print_chartwheel(rig.chart, *g, piped.machine);
+  EXPECT_EQ(piped.front_end.lines, (std::vector<std::string>{kPrintingTheWheel, ""}));
+  EXPECT_EQ(testing::read_file(dir.file("spooled")), pixel_dump_bytes(rig.chart, *g));
+
+  PlatformSettings file;
+  file.printer = dir.file("LPT1.PRN");
+  MachineShowingTheWheel filed(file, *g);
+  print_chartwheel(rig.chart, *g, filed.machine);
+  EXPECT_TRUE(filed.front_end.lines.empty());
+}
+
+// A command that takes nothing of the print (it fills the pipe) is given up on after the
+// printer's time-out and ended with its process group; the wheel goes on as after every error
+// of its own (the bell has sounded), and the notice is gone.
+TEST(PrintedWheel, ACommandThatTakesNothingIsGivenUpOnAfterTheTimeOut) {
+  WheelRig rig(AdapterMode::kColour640x350, "JOB?\n");
+  auto g = rig.draw();
+  testing::TempDir dir;
+  testing::StuckPrinterCommand command(dir.path().string());
+  PlatformSettings settings;
+  settings.printer = command.target();
+  settings.printer_time_out = std::chrono::milliseconds(300);
+  MachineShowingTheWheel m(settings, *g);
+  print_chartwheel(rig.chart, *g, m.machine);
+  const pid_t group = command.wait_started();
+  ASSERT_GT(group, 0) << "the printer command never started";
+  EXPECT_FALSE(testing::StuckPrinterCommand::group_running(group)) << "the printer command was left running";
+  EXPECT_EQ(m.screen.bell_count(), 1);
+  EXPECT_EQ(m.front_end.lines, (std::vector<std::string>{kPrintingTheWheel, ""}));
 }
 
 }  // namespace

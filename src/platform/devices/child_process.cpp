@@ -1,5 +1,6 @@
 #include "platform/devices/child_process.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -29,6 +30,14 @@ void ChildSignals::own_process_group() {
   posix_spawnattr_setpgroup(&attr_, 0);
   posix_spawnattr_setflags(&attr_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
 }
+
+SignalsHeldBack::SignalsHeldBack() {
+  sigset_t all;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before_);
+}
+
+SignalsHeldBack::~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 int wait_for_child(pid_t pid) {
   int status = 0;

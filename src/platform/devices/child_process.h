@@ -2,6 +2,7 @@
 // shell) and waiting for it to end.
 #pragma once
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 
@@ -34,6 +35,20 @@ class FileActions {
 
  private:
   posix_spawn_file_actions_t actions_;
+};
+
+// While it lives, the calling thread takes no signal: one that comes meanwhile waits until the
+// mask is put back, so that a child's start and the note of its process group for the signal
+// rescue are one step.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack();
+  ~SignalsHeldBack();
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
 };
 
 // Waits for a child, retrying when a signal interrupts the wait; its status, or -1.

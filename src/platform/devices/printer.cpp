@@ -18,6 +18,7 @@
 #include "platform/devices/break_key.h"
 #include "platform/devices/child_process.h"
 #include "platform/devices/cups_printer.h"
+#include "platform/devices/signal_rescue.h"
 #include "platform/machine/errors.h"
 
 extern char** environ;
@@ -33,6 +34,7 @@ void close_quietly(int fd) {
 }
 
 [[noreturn]] void printer_fault() { throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage); }
+[[noreturn]] void printer_timed_out() { throw IoError(ErrorCode::kDeviceTimeout, "Device timeout"); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -81,10 +83,11 @@ class PrinterWaits {
 
 // A printer target open for writing: a file, a device or a pipe. Every byte is written, and any
 // failure is the printer's fault. With a wait limit the descriptor does not block: a printer
-// that takes no byte until the time-out has timed out.
+// that takes no byte until the time-out has timed out, and every later write fails at once.
 class PrinterTarget : public PrinterSink {
  public:
   void write(std::string_view bytes) override {
+    if (timed_out_) printer_timed_out();
     if (fd_ < 0) printer_fault();
     Clock::time_point deadline = waits_.deadline();
     while (!bytes.empty()) {
@@ -93,7 +96,7 @@ class PrinterTarget : public PrinterSink {
       if (n < 0 && errno == EAGAIN && waits_.limited()) {
         if (waits_.wait(fd_, POLLOUT, deadline)) continue;
         timed_out_ = true;
-        printer_fault();
+        printer_timed_out();
       }
       if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) out_of_room_ = true;
       if (n <= 0) printer_fault();
@@ -202,7 +205,8 @@ int end_command(pid_t pid) {
 }
 
 // The printer as a pipe to a spooler command run by /bin/sh. A command that has gone away
-// (EPIPE) or that ends with a failure status is the printer's fault.
+// (EPIPE) or that ends with a failure status is the printer's fault. Until the command has
+// ended, a signal that ends the program ends the command's process group too.
 class PrinterPipeSink : public PrinterTarget {
  public:
   PrinterPipeSink(int fd, pid_t pid, int messages_fd, PrinterWaits waits)
@@ -220,10 +224,12 @@ class PrinterPipeSink : public PrinterTarget {
   PrinterPipeSink& operator=(const PrinterPipeSink&) = delete;
 
   // With a wait limit, a command that leaves its pipe unread, or has not ended, for the time-out
-  // is ended, and the print-out has timed out.
+  // is ended, and the print-out has timed out; one whose write has timed out already is ended
+  // at once.
   void close() override {
     if (pid_ < 0) return;
-    const PipeEnd end = fd_ < 0 ? PipeEnd::read_to_the_end : wait_until_pipe_read(fd_, waits_);
+    PipeEnd end = PipeEnd::given_up;
+    if (!timed_out_) end = fd_ < 0 ? PipeEnd::read_to_the_end : wait_until_pipe_read(fd_, waits_);
     const bool read_to_the_end = end == PipeEnd::read_to_the_end;
     close_quietly(fd_);
     fd_ = -1;
@@ -231,9 +237,11 @@ class PrinterPipeSink : public PrinterTarget {
     if (end != PipeEnd::given_up) ended = wait_for_command(pid_, waits_, waits_.deadline());
     if (!ended) timed_out_ = true;
     const int status = ended ? *ended : end_command(pid_);
+    forget_group_to_end(pid_);
     pid_ = -1;
     break_key_.reset();
     if (messages_fd_ >= 0) messages_ = read_messages(messages_fd_);
+    if (timed_out_) printer_timed_out();
     if (!read_to_the_end || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       throw IoError(ErrorCode::kPrinterNotTurnedOn, kPrinterMessage);
   }
@@ -267,7 +275,13 @@ std::unique_ptr<PrinterSink> open_printer_pipe(const std::string& command, Print
   std::string shell = "/bin/sh", dash_c = "-c", text = command;
   char* argv[] = {shell.data(), dash_c.data(), text.data(), nullptr};
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, "/bin/sh", actions.get(), signals.get(), argv, environ);
+  int rc = 0;
+  {
+    // No signal may end the program between the command's start and the note of its group.
+    const SignalsHeldBack held_back;
+    rc = ::posix_spawn(&pid, "/bin/sh", actions.get(), signals.get(), argv, environ);
+    if (rc == 0) end_group_on_signal(pid);
+  }
   ::close(fds[0]);
   if (rc != 0) {
     ::close(fds[1]);
@@ -320,7 +334,7 @@ std::unique_ptr<PrinterSink> open_printer_waiting(const PlatformSettings& settin
 }  // namespace
 
 std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings) {
-  return open_printer_waiting(settings, PrinterWaits());
+  return open_printer(settings, PrinterWaitLimit{settings.printer_time_out, -1});
 }
 
 std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings,

@@ -20,7 +20,8 @@ namespace zenqaro {
 // failure status is the device fault too. "cups" and "cups:QUEUE" are the pipe through prnview to
 // CUPS's lp (cups_printer.h). While the command's pipe is open, Ctrl-C on the terminal raises
 // SIGINT, so that it ends the program (exit status 130, as Ctrl-C does anywhere) even while the
-// program waits for the command; the command is left to finish on its own.
+// program waits for the command; the command's process group ends with the program, on that
+// and on every other way out (signal_rescue.h).
 class PrinterSink : public ByteSink {
  public:
   // What the printer command wrote on its error output, once it has been closed (at most a few
@@ -37,18 +38,21 @@ class PrinterSink : public ByteSink {
   // past the time-out of its wait limit, or the wait was broken off.
   virtual bool timed_out() const = 0;
 };
-std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings);
 
-// How long a printer may keep the caller waiting: the print-screen service gives up on a
-// printer that takes no byte for time_out, and on a command that has not ended time_out after
-// its input was closed; the print-out then fails as timed out, and a command that is given up
-// on is ended (SIGTERM to its process group, SIGKILL half a second later). break_fd, when not
-// -1, breaks off every wait at once, as a time-out, once it becomes readable.
+// How long a printer may keep the caller waiting: a printer that takes no byte for time_out,
+// or a command that has not ended time_out after its input was closed, has timed out: the
+// write or the close fails with the device time-out (code 24, "Device timeout"), every later
+// write fails at once, and a command that is given up on is ended (SIGTERM to its process
+// group, SIGKILL half a second later). break_fd, when not -1, breaks off every wait at once,
+// as a time-out, once it becomes readable.
 struct PrinterWaitLimit {
   std::chrono::milliseconds time_out;
   int break_fd = -1;
 };
 std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings,
                                           const PrinterWaitLimit& limit);
+// The printer within the settings' printer time-out (ZENQARO_PRINTER_TIMEOUT), as the report's
+// route and the printed chartwheel open it.
+std::unique_ptr<PrinterSink> open_printer(const PlatformSettings& settings);
 
 }  // namespace zenqaro

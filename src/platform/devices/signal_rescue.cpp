@@ -3,10 +3,13 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +21,7 @@ namespace {
 // is written only while its flag is down, and the flag is raised last.
 struct SignalRescue {
   termios original{};
+  volatile sig_atomic_t original_known = 0;
   std::array<char, 512> reset{};
   size_t reset_length = 0;
   volatile sig_atomic_t terminal_armed = 0;
@@ -27,8 +31,14 @@ struct SignalRescue {
   volatile sig_atomic_t size_armed = 0;
   std::array<char, PATH_MAX + 1> file{};
   volatile sig_atomic_t file_armed = 0;
+  // The children's process groups to end; 0 marks a free place. Taken and freed from any
+  // thread (grdump's dumps run on threads of their own).
+  std::array<std::atomic<pid_t>, 8> groups{};
+  // The group to give the terminal's foreground back to, 0 for none.
+  std::atomic<pid_t> foreground{0};
   bool installed = false;
 };
+static_assert(std::atomic<pid_t>::is_always_lock_free, "a signal handler reads the groups");
 SignalRescue rescue;
 
 // Every signal whose default action ends the program: those sent to it, after which it exits
@@ -55,10 +65,62 @@ void remove_file_now() {
   ::unlink(rescue.file.data());
 }
 
+// Only async-signal-safe calls. The groups are asked to end all at once, and given half a
+// second together before whatever is left of them is killed; a leader that has ended is waited
+// for here, since an unreaped child still counts as a member of its group.
+void end_groups_now() {
+  bool any = false;
+  for (auto& place : rescue.groups) {
+    const pid_t group = place.load();
+    if (group <= 0) continue;
+    any = true;
+    ::killpg(group, SIGTERM);
+    ::killpg(group, SIGHUP);
+    ::killpg(group, SIGCONT);
+  }
+  if (!any) return;
+  constexpr int kLooks = 50;
+  const timespec kBetweenLooks{0, 10 * 1000 * 1000};  // 50 looks, half a second in all
+  for (int look = 0; look < kLooks; ++look) {
+    bool left = false;
+    for (auto& place : rescue.groups) {
+      const pid_t group = place.load();
+      if (group <= 0) continue;
+      ::waitpid(group, nullptr, WNOHANG);
+      if (::killpg(group, 0) == 0)
+        left = true;
+      else
+        place.store(0);
+    }
+    if (!left) return;
+    ::nanosleep(&kBetweenLooks, nullptr);
+  }
+  for (auto& place : rescue.groups) {
+    const pid_t group = place.exchange(0);
+    if (group > 0) ::killpg(group, SIGKILL);
+  }
+}
+
+// Only async-signal-safe calls. The program is in the background while a child holds the
+// foreground: it may set the foreground only with SIGTTOU held back.
+void give_foreground_back_now() {
+  const pid_t group = rescue.foreground.exchange(0);
+  if (group <= 0) return;
+  sigset_t stop_signal, before;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &stop_signal, &before);
+  ::tcsetpgrp(STDIN_FILENO, group);
+  if (rescue.original_known) ::tcsetattr(STDIN_FILENO, TCSANOW, &rescue.original);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // A signal sent to the program ends it with the status a shell gives it, 128 + n, as an exit
 // of its own: a calling script sees how it ended and is not itself broken off by SIGINT.
 extern "C" void rescue_and_exit(int sig) {
   remove_file_now();
+  end_groups_now();
+  give_foreground_back_now();
   rescue_terminal_now();
   give_back_terminal_size();
   ::_exit(128 + sig);
@@ -66,6 +128,8 @@ extern "C" void rescue_and_exit(int sig) {
 
 extern "C" void rescue_and_reraise(int sig) {
   remove_file_now();
+  end_groups_now();
+  give_foreground_back_now();
   rescue_terminal_now();
   give_back_terminal_size();
   // Installed with SA_RESETHAND: the signal's own action now ends the program once the handler
@@ -74,6 +138,8 @@ extern "C" void rescue_and_reraise(int sig) {
 }
 
 extern "C" void rescue_at_exit() {
+  end_groups_now();
+  give_foreground_back_now();
   rescue_terminal_now();
   give_back_terminal_size();
 }
@@ -115,7 +181,9 @@ void install_signal_rescue() {
 
 void arm_terminal_rescue(const termios& original, std::string_view reset_bytes) {
   rescue.terminal_armed = 0;
+  rescue.original_known = 0;
   rescue.original = original;
+  rescue.original_known = 1;
   rescue.reset_length = std::min(reset_bytes.size(), rescue.reset.size());
   std::memcpy(rescue.reset.data(), reset_bytes.data(), rescue.reset_length);
   rescue.terminal_armed = 1;
@@ -152,5 +220,25 @@ void remove_file_on_signal(const std::string& path) {
 }
 
 void forget_file_to_remove() { rescue.file_armed = 0; }
+
+void end_group_on_signal(pid_t group) {
+  if (group <= 0) return;
+  for (auto& place : rescue.groups) {
+    pid_t free_place = 0;
+    if (place.compare_exchange_strong(free_place, group)) return;
+  }
+}
+
+void give_foreground_back_on_signal(pid_t group) { rescue.foreground.store(group); }
+
+void forget_foreground_to_give_back() { rescue.foreground.store(0); }
+
+void forget_group_to_end(pid_t group) {
+  if (group <= 0) return;
+  for (auto& place : rescue.groups) {
+    pid_t armed = group;
+    place.compare_exchange_strong(armed, 0);
+  }
+}
 
 }  // namespace zenqaro

@@ -31,9 +31,19 @@ void StreamFrontEnd::show_graphics(const GraphicsScreen* screen) {
 
 void StreamFrontEnd::show_graphics_notice() {
   // With no screen output nothing is shown, so no file is saved either.
-  if (!screens_ || !graphics_files_.refresh()) return;
+  if (!screens_) return;
+  const bool saved = graphics_files_.refresh();
+  if (!saved && !after_busy_line_) return;
+  after_busy_line_ = false;
   *screens_ << "+" << std::string(TextScreen::kColumns, '-') << "+\n" << graphics_files_.notice() << "\n";
   screens_->flush();
+}
+
+void StreamFrontEnd::show_busy_line(const std::string& text) {
+  if (!screens_ || graphics_ == nullptr || text.empty()) return;
+  *screens_ << "+" << std::string(TextScreen::kColumns, '-') << "+\n" << text << "\n";
+  screens_->flush();
+  after_busy_line_ = true;
 }
 
 void StreamFrontEnd::show(const TextScreen& screen) {

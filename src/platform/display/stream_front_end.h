@@ -22,6 +22,10 @@
 //   Chartwheel not saved (cannot create /x/wheel-0001.png: Permission denied) - press a key
 // and, while a typed line is awaited (the wheel's question),
 //   Chartwheel saved as ./wheel-0001.png - type the question, then RETURN
+// While a printer command has the wheel (FrontEnd::show_busy_line), the "+---+" line and the
+// busy line are written at once:
+//   Printing the chartwheel - Ctrl-C breaks off and ends Zenqaro.
+// and the notice is written again at the next wait.
 // When the text screen comes back it is written again at the next wait.
 #pragma once
 
@@ -48,6 +52,9 @@ class StreamFrontEnd : public FrontEnd {
   bool line_mode() const override { return true; }
   void set_line_awaited(bool awaited) override { graphics_files_.set_line_awaited(awaited); }
   void show_graphics(const GraphicsScreen* screen) override;
+  // While a graphics screen is shown, a busy line is written at once as a screen of its own:
+  // the "+---+" line and the busy line.
+  void show_busy_line(const std::string& text) override;
 
  private:
   void show_graphics_notice();
@@ -57,6 +64,7 @@ class StreamFrontEnd : public FrontEnd {
   GraphicsFileShow graphics_files_;
   std::deque<int> pending_;  // bytes read ahead that were not part of a character
   bool after_nul_ = false;   // the next byte is the second byte of an extended key
+  bool after_busy_line_ = false;  // the notice is written again at the next wait
   int next_raw_byte();
 };
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/graphics_file_show.h"
+#include "platform/display/shown_rows.h"
 #include "platform/display/terminal_capability.h"
 #include "platform/display/terminal_graphics_show.h"
 #include "platform/display/terminal_keys.h"
@@ -76,8 +78,9 @@ void choose_locale() {
 }  // namespace
 
 std::string terminal_too_small_message(int columns, int rows) {
-  return "Zenqaro needs a terminal of at least 80 columns and 25 rows; this one has " +
-         std::to_string(columns) + " x " + std::to_string(rows) + ". Please enlarge it.";
+  return "Zenqaro needs a terminal of at least 80 columns and " + std::to_string(kFewestTerminalRows) +
+         " rows (25 show the whole screen); this one has " + std::to_string(columns) + " x " +
+         std::to_string(rows) + ". Please enlarge it.";
 }
 
 struct TerminalFrontEnd::Impl {
@@ -89,6 +92,7 @@ struct TerminalFrontEnd::Impl {
   GraphicsFileShow graphics_files;
   TerminalGraphicsShow live_graphics;
   bool notice_drawn = false;
+  std::string busy_line;  // while a graphics screen is shown (show_busy_line)
   bool suspended = false;
   bool multiplexer = false;  // inside tmux or screen, which take no window-size request
   TerminalSize fitted;       // the size the terminal's scroll region was last set for
@@ -99,6 +103,8 @@ struct TerminalFrontEnd::Impl {
   int shown_row = 0, shown_column = 0;
   int shown_bells = 0;
   bool bells_known = false;
+  ShownRows shown_rows;  // the rows of the screen the terminal shows
+  std::optional<ScreenCells> drawn_cells;  // the screen as the terminal was last drawn with it
   std::deque<int> pending;
   int failed_reads = 0;
   // The screen as last drawn, as UTF-8 lines, for the terminal's own screen when it is handed
@@ -107,13 +113,15 @@ struct TerminalFrontEnd::Impl {
   termios original{};
   std::string reset;  // resets the attributes, shows the cursor, leaves the alternate screen
 
-  bool too_small() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+  bool smaller_than_the_screen() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+  bool too_small() const { return LINES < kFewestTerminalRows || COLS < TextScreen::kColumns; }
 
   // A terminal smaller than the screen is asked to grow to 80x25 (the size it has now is
-  // given back at the end); one that refuses keeps showing the message to enlarge it.
+  // given back at the end); one that refuses shows a window of the screen's rows, or the
+  // message to enlarge it when it is too small for that.
   void ask_to_grow() {
     fitted = {LINES, COLS};  // the terminal's library set the scroll region for this size
-    if (multiplexer || !too_small()) return;
+    if (multiplexer || !smaller_than_the_screen()) return;
     const TerminalSize asked = size_to_ask_for(fitted);
     send_now(window_size_request(asked.rows, asked.columns));
     arm_size_rescue(asked.rows, asked.columns, window_size_request(fitted.rows, fitted.columns));
@@ -202,24 +210,40 @@ struct TerminalFrontEnd::Impl {
     std::fflush(stdout);
   }
 
+  // One cell of the screen on the terminal's row and column (from 0); `mark` shows it in
+  // reverse video, a blank as `mark_glyph`.
+  void draw_cell(int terminal_row, int column, const TextScreen::Cell& cell, bool mark = false,
+                 unsigned char mark_glyph = ' ') {
+    const unsigned char ch = mark && (cell.ch == ' ' || cell.ch == 0) ? mark_glyph : cell.ch;
+    wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(ch)), L'\0'};
+    short pair = 0;
+    attr_t a = attributes(cell.colour, &pair);
+    if (mark) a = (a & ~static_cast<attr_t>(A_INVIS)) | A_REVERSE;
+    cchar_t cc;
+    setcchar(&cc, text, a, pair, nullptr);
+    mvadd_wch(terminal_row, column, &cc);  // the last cell of the terminal reports an error: no room to advance
+  }
+
+  // The screen's rows that the terminal shows (shown_rows.h): all 25, or on a terminal of
+  // fewer rows a window of them, whose edge row next to hidden rows that hold text is marked in
+  // its last column, in reverse video (a blank there as an arrow pointing to them).
   void draw_screen(const TextScreen& screen) {
     if (redraw_all) {
       clearok(curscr, TRUE);
       erase();
     }
-    for (int r = 1; r <= TextScreen::kRows; ++r) {
-      for (int c = 1; c <= TextScreen::kColumns; ++c) {
-        const TextScreen::Cell& cell = screen.cell(r, c);
-        wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(cell.ch)), L'\0'};
-        short pair = 0;
-        const attr_t a = attributes(cell.colour, &pair);
-        cchar_t cc;
-        setcchar(&cc, text, a, pair, nullptr);
-        mvadd_wch(r - 1, c - 1, &cc);  // the last cell of the screen reports an error: no room to advance
-      }
-    }
+    const RowsToShow facts = rows_to_show(screen, redraw_all || !drawn_cells ? nullptr : &*drawn_cells);
+    shown_rows = choose_shown_rows(LINES, facts, shown_rows.top);
+    for (int r = shown_rows.top; r <= shown_rows.bottom(); ++r)
+      for (int c = 1; c <= TextScreen::kColumns; ++c) draw_cell(r - shown_rows.top, c - 1, screen.cell(r, c));
+    constexpr unsigned char kUpArrow = 0x1E, kDownArrow = 0x1F;  // the PC's triangles
+    constexpr int kLast = TextScreen::kColumns;
+    if (shown_rows.text_above) draw_cell(0, kLast - 1, screen.cell(shown_rows.top, kLast), true, kUpArrow);
+    if (shown_rows.text_below)
+      draw_cell(shown_rows.count - 1, kLast - 1, screen.cell(shown_rows.bottom(), kLast), true, kDownArrow);
+    drawn_cells = cells_of(screen);
     const int column = std::min(screen.cursor_column(), static_cast<int>(TextScreen::kColumns));
-    move(screen.cursor_row() - 1, column - 1);
+    move(screen.cursor_row() - shown_rows.top, column - 1);
     refresh();
   }
 
@@ -237,7 +261,7 @@ struct TerminalFrontEnd::Impl {
     if (!saved && notice_drawn && !typing && !redraw_all) return;
     clearok(curscr, redraw_all ? TRUE : FALSE);
     erase();
-    const std::string notice = graphics_files.notice();
+    const std::string notice = busy_line.empty() ? graphics_files.notice() : graphics_files.status();
     attrset(A_NORMAL);
     mvaddnstr(0, 0, notice.c_str(), COLS);
     if (typing || graphics_files.line_awaited()) {
@@ -248,6 +272,7 @@ struct TerminalFrontEnd::Impl {
     } else {
       if (!live_graphics.fallback_reason().empty())
         mvaddnstr(1, 0, ("(" + live_graphics.fallback_reason() + ")").c_str(), COLS);
+      if (!busy_line.empty()) mvaddnstr(2, 0, busy_line.c_str(), COLS);
       move(0, std::min(static_cast<int>(notice.size()), COLS - 1));
     }
     refresh();
@@ -454,6 +479,8 @@ int TerminalFrontEnd::next_line_byte(const TextScreen& screen) {
 
 void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
   FrontEnd::show_graphics(screen);
+  impl_->busy_line.clear();
+  impl_->live_graphics.set_busy_line({});
   impl_->graphics_files.start(screen);
   impl_->live_graphics.start(screen);
   impl_->notice_drawn = false;
@@ -461,6 +488,14 @@ void TerminalFrontEnd::show_graphics(const GraphicsScreen* screen) {
 }
 
 void TerminalFrontEnd::set_line_awaited(bool awaited) { impl_->graphics_files.set_line_awaited(awaited); }
+
+void TerminalFrontEnd::show_busy_line(const std::string& text) {
+  impl_->busy_line = text;
+  impl_->live_graphics.set_busy_line(text);
+  if (impl_->graphics_files.screen() == nullptr || impl_->suspended) return;
+  impl_->notice_drawn = false;  // the notice is drawn again, with the line or without it
+  impl_->draw_graphics_notice(false);
+}
 
 std::optional<int> TerminalFrontEnd::poll_byte(const TextScreen& screen) {
   if (impl_->pending.empty()) {

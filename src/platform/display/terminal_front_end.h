@@ -16,8 +16,11 @@
 // - A terminal that cannot place the cursor (TERM=dumb) is refused with a message.
 // - A terminal smaller than 80x25 is asked to grow to 80x25 where it allows it (the xterm
 //   window-size request, not inside tmux or screen) and is given back its size at the end, on
-//   every way out, when it still has the size asked for. Until it is large enough it shows a
-//   message asking to enlarge it and waits.
+//   every way out, when it still has the size asked for. One of 80 columns and 23 or 24 rows
+//   shows a window of the screen's rows that follows the cursor and what is written
+//   (shown_rows.h), the edge row next to hidden rows of text marked in its last column in
+//   reverse video (a blank there as an arrow). Until a terminal is large enough for that it
+//   shows a message asking to enlarge it and waits.
 // - After every change of size the scroll region covers the whole terminal again and the
 //   screen is drawn afresh, before anything (a picture too) is drawn at the new size.
 // - While a graphics screen is shown (show_graphics), each wait saves its drawing as a PNG file
@@ -30,6 +33,10 @@
 //   graphics screen is left.
 // - With live displays (TerminalGraphicsShow) the graphics screen is shown inline or in a
 //   window in place of that notice; the file and its notice serve when neither can.
+// - A busy line (show_busy_line: a printer command has the wheel) is shown at once: on the
+//   third line under the file's notice, which leaves out what the user is to do meanwhile
+//   ("Chartwheel saved as ./wheel-0002.png"); on the last line under an inline picture; under
+//   a window's notice.
 #pragma once
 
 #include <memory>
@@ -59,6 +66,7 @@ class TerminalFrontEnd : public FrontEnd {
   int next_line_byte(const TextScreen& screen) override;
   void show_graphics(const GraphicsScreen* screen) override;
   void set_line_awaited(bool awaited) override;
+  void show_busy_line(const std::string& text) override;
   std::optional<int> poll_byte(const TextScreen& screen) override;
   void show(const TextScreen& screen) override;
   // Gives the terminal back for the shell, and takes it again with a full redraw.

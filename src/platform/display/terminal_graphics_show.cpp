@@ -89,6 +89,9 @@ bool TerminalGraphicsShow::draw(const GraphicsScreen& screen, bool typing, bool 
       if (redraw || !painted_ || painted_revision_ != screen.revision() || painted_columns_ != COLS ||
           painted_rows_ != LINES)
         paint_inline(screen);
+      else if (busy_line_changed_)
+        write_last_line();
+      busy_line_changed_ = false;
       return true;
     case DisplayKind::kWindow:
       if (!window_) {
@@ -115,18 +118,15 @@ void TerminalGraphicsShow::paint_inline(const GraphicsScreen& screen) {
   const PictureSize size = four_by_three_within(COLS * cell_w, std::max(1, LINES - 1) * cell_h);
   const DisplayPicture picture = picture_of(screen, size);
 
-  std::string status;
+  status_.clear();
   if (settings_.save_files) {
     files_.refresh();
-    status = files_.status();
+    status_ = files_.status();
   }
   clearok(curscr, TRUE);
   erase();
-  attrset(A_NORMAL);
-  mvaddnstr(LINES - 1, 0, status.c_str(), COLS);
-  const int cursor_column = std::min(static_cast<int>(status.size()), COLS - 1);
-  move(LINES - 1, cursor_column);
-  refresh();
+  write_last_line();
+  const int cursor_column = getcurx(stdscr);
 
   // The picture's top row is the terminal's: the scroll region covers the whole terminal, or a
   // picture taller than the region would scroll within it.
@@ -145,6 +145,23 @@ void TerminalGraphicsShow::paint_inline(const GraphicsScreen& screen) {
   painted_rows_ = LINES;
 }
 
+void TerminalGraphicsShow::set_busy_line(const std::string& text) {
+  busy_line_changed_ = text != busy_line_;
+  busy_line_ = text;
+}
+
+// The line under the inline picture: the busy line, else where the drawing was saved. The
+// cursor waits at its end.
+void TerminalGraphicsShow::write_last_line() {
+  const std::string& line = busy_line_.empty() ? status_ : busy_line_;
+  attrset(A_NORMAL);
+  move(LINES - 1, 0);
+  clrtoeol();
+  mvaddnstr(LINES - 1, 0, line.c_str(), COLS);
+  move(LINES - 1, std::min(static_cast<int>(line.size()), COLS - 1));
+  refresh();
+}
+
 void TerminalGraphicsShow::draw_window_notice(const GraphicsScreen& screen, bool typing) {
   std::string saved;
   if (settings_.save_files) {
@@ -153,9 +170,11 @@ void TerminalGraphicsShow::draw_window_notice(const GraphicsScreen& screen, bool
   }
   erase();
   attrset(A_NORMAL);
-  const std::string notice = files_.naming().title + " shown in a window - " + files_.waiting_words();
+  const std::string shown = files_.naming().title + " shown in a window";
+  const std::string notice = busy_line_.empty() ? shown + " - " + files_.waiting_words() : shown;
   mvaddnstr(0, 0, notice.c_str(), COLS);
   if (!saved.empty()) mvaddnstr(1, 0, saved.c_str(), COLS);
+  if (!busy_line_.empty()) mvaddnstr(2, 0, busy_line_.c_str(), COLS);
   if (typing || files_.line_awaited()) {
     std::string row = screen.text_row(screen.cursor_row());
     row.erase(row.find_last_not_of(' ') + 1);

@@ -49,6 +49,10 @@ class TerminalGraphicsShow {
   // Shows the screen live; false when the caller's file notice is to serve. `redraw`: the
   // terminal was cleared (or resized) and everything is painted again.
   bool draw(const GraphicsScreen& screen, bool typing, bool redraw);
+  // The front end's busy line (FrontEnd::show_busy_line; empty: none): inline, on the last line
+  // in place of where the drawing was saved; in a window, under the terminal's notice, which
+  // then leaves out what the user is to do. Shown at the next draw.
+  void set_busy_line(const std::string& text);
   // Why the live display chosen could not serve (empty when it did), for the file's notice.
   const std::string& fallback_reason() const { return fallback_reason_; }
   // How long a key read from the terminal may wait: -1 for ever, or a short wait while a
@@ -62,6 +66,7 @@ class TerminalGraphicsShow {
  private:
   void choose();
   void paint_inline(const GraphicsScreen& screen);
+  void write_last_line();
   void draw_window_notice(const GraphicsScreen& screen, bool typing);
   void end_showing();
 
@@ -74,6 +79,9 @@ class TerminalGraphicsShow {
   uint64_t painted_revision_ = 0;
   bool painted_ = false;
   int painted_columns_ = 0, painted_rows_ = 0;
+  std::string status_;  // where the drawing was saved, on the last line under the picture
+  std::string busy_line_;
+  bool busy_line_changed_ = false;
   std::string fallback_reason_;
   std::unique_ptr<WindowSystem> windows_;
   std::unique_ptr<GraphicsWindow> window_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/machine/text_screen.h"
 
@@ -36,6 +37,10 @@ class FrontEnd {
   // it is shown. Each call with a screen begins a new showing of it.
   virtual void show_graphics(const GraphicsScreen* screen) { graphics_ = screen; }
   const GraphicsScreen* shown_graphics() const { return graphics_; }
+  // While a graphics screen is shown: a line that says what the program is busy with while it
+  // reads no key (a printer command has the wheel), shown at once; an empty one takes it away.
+  // (Over the text screen the program writes such a line on the screen itself.)
+  virtual void show_busy_line(const std::string& text) { (void)text; }
 
  protected:
   const GraphicsScreen* graphics_ = nullptr;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
@@ -38,6 +39,31 @@ std::vector<std::string> fonts_missing_in(const std::string& folder) {
   return missing;
 }
 
+// A printer time-out given in seconds: digits with at most one decimal point (read digit by
+// digit, whatever the locale's decimal sign), from 0.1 to 3600 seconds; nothing for any other
+// text.
+std::optional<std::chrono::milliseconds> printer_time_out_of(const std::string& text) {
+  long long thousandths = 0;
+  int scale = -1;  // decimals read so far, once the point has come
+  bool digits = false;
+  for (const char c : text) {
+    if (c == '.' && scale < 0) {
+      scale = 0;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (scale >= 3) continue;  // finer than a millisecond
+      if (scale >= 0) ++scale;
+      thousandths = thousandths * 10 + (c - '0');
+      if (thousandths > 3600LL * 1000 * 1000) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  for (int s = std::max(scale, 0); s < 3; ++s) thousandths *= 10;
+  if (!digits || thousandths < 100 || thousandths > 3600LL * 1000) return std::nullopt;
+  return std::chrono::milliseconds(thousandths);
+}
+
 }  // namespace
 
 std::string console_font_file_name(int cell_height) {
@@ -60,6 +86,14 @@ PlatformSettings PlatformSettings::from_lookup(
                            " is not one of ega, hercules, cga, none; using ega");
   }
   if (auto printer = value("ZENQARO_PRINTER")) s.printer = *printer;
+  if (auto time_out = value("ZENQARO_PRINTER_TIMEOUT")) {
+    if (auto t = printer_time_out_of(*time_out))
+      s.printer_time_out = *t;
+    else
+      s.warnings.push_back("ZENQARO_PRINTER_TIMEOUT=" + *time_out +
+                           " is not a number of seconds from 0.1 to 3600; using " +
+                           std::to_string(kPrinterTimeOut.count() / 1000));
+  }
   if (auto screens = value("ZENQARO_SCREENS")) {
     s.screens = *screens;
     s.screens_given = true;

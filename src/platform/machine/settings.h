@@ -3,6 +3,7 @@
 // clock), and the warnings for settings that were not understood.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,9 +18,15 @@ inline constexpr const char* kSystemFontFolder = "/usr/share/consolefonts";
 // of the 350- and 348-line screens, the 8-line cells of the 200-line screen.
 std::string console_font_file_name(int cell_height);
 
+// The printer's time-out: a printer that takes no byte for this long, or a printer command that
+// has not ended this long after its print-out, has timed out (the printer BIOS's own rule).
+inline constexpr std::chrono::milliseconds kPrinterTimeOut{10000};
+
 struct PlatformSettings {
   std::string adapter = "ega";        // ZENQARO_ADAPTER: ega, hercules, cga, none
   std::string printer = "LPT1.PRN";   // ZENQARO_PRINTER: a path, a device, "|command", cups[:QUEUE]
+  // ZENQARO_PRINTER_TIMEOUT: the printer's time-out in seconds, 0.1 to 3600 (a decimal number).
+  std::chrono::milliseconds printer_time_out = kPrinterTimeOut;
   std::string screens = ".";          // ZENQARO_SCREENS: where graphics screens are saved
   // ZENQARO_FONTS: the console fonts' folder. A folder without both fonts is warned about
   // (naming the fonts it lacks) and the system's folder is used.

@@ -4,8 +4,10 @@
 
 namespace zenqaro {
 
-PrinterPort::PrinterPort(PlatformSettings settings, size_t block_size, PrinterWaitLimit limit)
-    : settings_(std::move(settings)), block_size_(block_size == 0 ? 1 : block_size), limit_(limit) {}
+PrinterPort::PrinterPort(PlatformSettings settings, size_t block_size, std::optional<PrinterWaitLimit> limit)
+    : settings_(std::move(settings)),
+      block_size_(block_size == 0 ? 1 : block_size),
+      limit_(limit.value_or(PrinterWaitLimit{settings_.printer_time_out, -1})) {}
 
 PrinterPort::~PrinterPort() {
   try {

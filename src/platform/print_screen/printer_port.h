@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/devices/printer.h"
@@ -47,14 +48,10 @@ class PrinterBios {
   virtual uint8_t close() { return drain(); }
 };
 
-// The printer BIOS's time-out: a printer that takes no byte for this long, or a printer command
-// that has not ended this long after its print-out, has timed out.
-inline constexpr std::chrono::milliseconds kPrinterTimeOut{10000};
-
 // LPT1 of the stand-in PC as the printer BIOS drives it, on the printer the settings name,
-// opened and written as the program's own printer route does (open_printer), but within the
-// wait limit: the BIOS's time-out unless a caller names another, and a break descriptor that
-// ends the waits at once. The target is opened at the first character. Bytes are gathered and
+// opened and written as the program's own printer route does (open_printer), within the wait
+// limit: the settings' printer time-out unless a caller names another limit, which may add a
+// break descriptor that ends the waits at once. The target is opened at the first character. Bytes are gathered and
 // written in blocks; a block that fails to be written sets the failure status, which the
 // character that caused the write returns, and so does every later one, with nothing more
 // written: output stops at the first failure that is known, as it does on a PC. Where the
@@ -63,7 +60,7 @@ inline constexpr std::chrono::milliseconds kPrinterTimeOut{10000};
 class PrinterPort : public PrinterBios {
  public:
   explicit PrinterPort(PlatformSettings settings, size_t block_size = 4096,
-                       PrinterWaitLimit limit = PrinterWaitLimit{kPrinterTimeOut, -1});
+                       std::optional<PrinterWaitLimit> limit = std::nullopt);
   ~PrinterPort() override;
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
