@@ -78,6 +78,7 @@ const std::string kUsage = std::string(
     "                   (none: text only)\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
+    "  ZENQARO_PRINTER_TIMEOUT  the printer's time-out in seconds (default 10)\n"
     "  ZENQARO_SCREENS  folder where graphics screens are saved (default: the\n"
     "                   current one); when set, every graphics screen shown is\n"
     "                   saved there too\n"

@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "The stand-in PC is configured by the environment at installation:\n"
     "  ZENQARO_PRINTER  where LPT1 goes: a file or device path, or \"|command\"\n"
     "                   (default: LPT1.PRN in the current directory, appended)\n"
+    "  ZENQARO_PRINTER_TIMEOUT  the printer's time-out in seconds (default 10)\n"
     "  XDG_RUNTIME_DIR  folder of the print-screen socket (zenqaro/print-screen in it;\n"
     "                   else /tmp/zenqaro-UID/print-screen)\n"
     "\n"

@@ -65,7 +65,7 @@ std::vector<std::string> section_lines(const std::string& page, const std::strin
 }
 
 std::set<std::string> settings_named(const std::string& text) {
-  static const std::regex setting("ZENQARO_[A-Z]+");
+  static const std::regex setting("ZENQARO_[A-Z]+(_[A-Z]+)*");
   std::set<std::string> names;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), setting); it != std::sregex_iterator(); ++it)
     names.insert(it->str());
@@ -139,7 +139,8 @@ TEST_F(InstalledTree, ZenqaroPageListsEveryOptionAndEverySettingOfTheStandInPc) 
 
   EXPECT_EQ(settings_documented(page),
             (std::set<std::string>{"ZENQARO_ADAPTER", "ZENQARO_CLOCK", "ZENQARO_DISPLAY",
-                                   "ZENQARO_FONTS", "ZENQARO_PAGE", "ZENQARO_PRINTER", "ZENQARO_SCREENS"}));
+                                   "ZENQARO_FONTS", "ZENQARO_PAGE", "ZENQARO_PRINTER", "ZENQARO_PRINTER_TIMEOUT",
+                                   "ZENQARO_SCREENS"}));
   std::vector<std::string> menu;  // the lines of the subsection on the menu
   std::istringstream in(page);
   std::string line;
