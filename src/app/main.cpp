@@ -202,7 +202,10 @@ int main(int argc, char** argv) {
   Machine machine{screen, keys, *front_end, *clock, settings};
   int status = kLeftByItem7;
   try {
-    run_program(machine, RunStart{place ? &*place->place : nullptr, &replies});
+    RunStart start;
+    start.place = place ? &*place->place : nullptr;
+    start.first_replies = &replies;
+    run_program(machine, start);
   } catch (const ProgramBreak&) {
     // CTRL-BREAK, or the end of a headless run's input: the program ends at once.
     status = kBrokenOff;

@@ -143,6 +143,9 @@ struct ChartState {
   // the chart is cast for, and how it is taken; empty when there is none. The menu shows it
   // under the house note.
   std::string clock_change_note;
+  // The note of the chart's kept record: what happened (a recorded outcome), a Julian day that
+  // decided its moment, or a record that could not be kept; under the clocks' note.
+  std::string record_note;
 
   // Derived by the ephemeris: day number and times of the chart, the sidereal time, the
   // RAMC and obliquity (radians) and the midheaven (degrees).

@@ -105,6 +105,22 @@ void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place,
   chart.adapter_mode = probe_graphics_adapter(machine.settings);
 }
 
+bool start_chart_without_dialog(ChartState& chart, Machine& machine, const ChartPlace* place,
+                                const ChartReplies& replies) {
+  TextScreen& screen = machine.screen;
+  reset(chart);
+  screen.set_text_mode();
+  screen.set_colour(YELLOW);
+  screen.write_line();
+  load_options(chart, screen, machine.keys);
+  if (!store_replies(chart, replies, place)) return false;
+  screen.clear_screen();
+  compute_chart(chart, screen);
+  screen.set_window(1, TextScreen::kRows);
+  chart.adapter_mode = probe_graphics_adapter(machine.settings);
+  return true;
+}
+
 namespace {
 
 void show_menu(TextScreen& screen) {
@@ -140,6 +156,7 @@ MenuOutcome serve_menu(const ChartState& chart, Machine& machine) {
     show_menu(machine.screen);
     show_menu_note(machine.screen, 17, chart.house_system_note);
     show_menu_note(machine.screen, 18, chart.clock_change_note);
+    show_menu_note(machine.screen, 19, chart.record_note.substr(0, TextScreen::kColumns - 1));
     switch (machine.keys.read_key_value()) {
       case 1:
         // The chartwheel needs a graphics screen; without one the item only beeps.
@@ -175,10 +192,18 @@ void run_program(Machine& machine, const RunStart& start) {
   // Only the first chart of the run takes the replies given for it; a new chart (item 6) is
   // asked as usual.
   const ChartReplies* replies = start.first_replies;
+  bool first = true;
   for (;;) {
     ChartState chart;
-    start_chart(chart, machine, start.place, replies);
+    if (first && start.first_without_dialog && replies != nullptr) {
+      start_chart_without_dialog(chart, machine, start.place, *replies);
+      chart.record_note = start.first_note;
+    } else {
+      start_chart(chart, machine, start.place, replies);
+      if (start.keep_chart) chart.record_note = start.keep_chart(chart);
+    }
     replies = nullptr;
+    first = false;
     if (serve_menu(chart, machine) == MenuOutcome::kExit) return;
   }
 }

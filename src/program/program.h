@@ -2,6 +2,7 @@
 // and the main menu with its output routes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "control/chart_state.h"
@@ -16,6 +17,13 @@ namespace zenqaro {
 struct RunStart {
   const ChartPlace* place = nullptr;
   const ChartReplies* first_replies = nullptr;
+  // The first chart is cast from complete `first_replies` without the title or the dialog (a
+  // kept record opened again), and `first_note` stands under the menu's notes for it.
+  bool first_without_dialog = false;
+  std::string first_note;
+  // Keeps each chart accepted in the dialog (the casebook); what it returns, when not empty,
+  // stands under the menu's notes for that chart (a record that could not be kept).
+  std::function<std::string(const ChartState&)> keep_chart;
 };
 
 // Runs the program until the user leaves it (menu item 7). CTRL-BREAK ends it by ProgramBreak.
@@ -26,6 +34,11 @@ enum class MenuOutcome { kExit, kNewChart };
 // Builds one chart: reset, options file, title screen, dialog, the chart steps, adapter probe.
 void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place = nullptr,
                  const ChartReplies* replies = nullptr);
+// Builds one chart from complete replies without the title or the dialog: reset, options
+// file, the replies stored as the dialog stores them, the chart steps, adapter probe. False
+// when the place's zone at that time lies outside the field's range.
+bool start_chart_without_dialog(ChartState& chart, Machine& machine, const ChartPlace* place,
+                                const ChartReplies& replies);
 
 // Casts the entered chart (the chart steps); when the chosen house system has no cusps at the
 // chart's latitude, Regiomontanus houses are used and house_system_note says so.
