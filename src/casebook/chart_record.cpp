@@ -209,7 +209,7 @@ std::optional<RecordMoment> record_moment(const AafRecord& record, std::string& 
   if (given) {
     const std::optional<std::string> date = date_reply(taken);
     note = "Date and Julian day disagree; the Julian day's is used: " + date.value_or("?") + " " +
-           dial_text(taken.minutes) + " " + meridiem_text(taken.minutes) + ".";
+           dial_text(taken.minutes) + " " + meridiem_text(taken.minutes);
   }
   return taken;
 }
