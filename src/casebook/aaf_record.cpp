@@ -283,6 +283,9 @@ class RecordReader {
       // Another program's chunk, a second one of a kind the record has, a `#:` comment line.
       records_.back().lines.push_back({AafLine::Kind::kOther, whole_});
     }
+    // A new line goes after the record's last chunk; `#:` lines after it may well introduce
+    // the next record.
+    if (chunk.id.empty()) return;
     AafRecord& r = records_.back();
     r.insert_at = line.next;
     r.ends_open = line.line_end.empty();

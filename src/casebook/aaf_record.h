@@ -101,7 +101,8 @@ struct AafRecord {
 
   // Where the record lies in the text it was read from, in bytes: from the start of its first
   // chunk to the start of the next record (or the end of the text); `insert_at` is the end of
-  // its last chunk line with that line's end, where a new line of the record goes. `line_end`
+  // its last chunk line with that line's end (`#:` comment lines after it, which may as well
+  // introduce the next record, not counted), where a new line of the record goes. `line_end`
   // is the record's own ("\n" or "\r\n"; a lone CR counts as "\r"), and `ends_open` tells that
   // its last chunk line is the last line of the text and has no line end.
   size_t begin = 0, end = 0, insert_at = 0;

@@ -175,7 +175,7 @@ std::optional<std::string> casebook_path(const CasebookEnvironment& e) {
 
 void append_record(const std::string& path, const AafRecord& record) {
   make_folders(folder_of(path));
-  const Descriptor fd = open_locked(path, O_WRONLY | O_APPEND | O_CREAT, LOCK_EX, "keep the chart in");
+  const Descriptor fd = open_locked(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, "keep the chart in");
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throw failure(errno, "cannot keep the chart in " + path);
   const off_t old_length = st.st_size;
