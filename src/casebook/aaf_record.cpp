@@ -127,7 +127,7 @@ std::optional<AafClock> read_clock(std::string_view s) {
 // 40n43, 40N43, 40n43:30, 40n43'30" (sides `sides`, degrees up to `most`).
 std::optional<AafAngle> read_angle(std::string_view s, std::string_view sides, int most) {
   const size_t at = s.find_first_not_of("0123456789");
-  if (at == std::string_view::npos || at == 0) return std::nullopt;
+  if (at == std::string_view::npos || at == 0 || at > 3) return std::nullopt;
   const char side = lower(s[at]);
   if (sides.find(side) == std::string_view::npos) return std::nullopt;
   const auto degrees = digits(s.substr(0, at));
@@ -186,15 +186,24 @@ void take(AafRecord& record, const std::vector<std::string_view>& fields, size_t
   if (!target) record.unread_fields[name] = text_field(*f);
 }
 
+// A text field: control characters become blanks, and blanks around it go (also those that
+// were control characters).
+void take_text(const std::vector<std::string_view>& fields, size_t i, std::optional<std::string>& target) {
+  const std::optional<std::string_view> f = field(fields, i);
+  if (!f) return;
+  const std::string text = text_field(*f);
+  const std::string_view t = trimmed(text);
+  if (!t.empty() && t != "*") target = std::string(t);
+}
+
 void read_a93(AafRecord& r, const std::vector<std::string_view>& f) {
-  const auto text = [](std::string_view s) { return std::optional<std::string>(text_field(s)); };
-  take(r, f, 0, "name", r.name, text);
-  take(r, f, 1, "first name", r.first_name, text);
-  take(r, f, 2, "type", r.type, text);
+  take_text(f, 0, r.name);
+  take_text(f, 1, r.first_name);
+  take_text(f, 2, r.type);
   take(r, f, 3, "date", r.date, read_date);
   take(r, f, 4, "time", r.time, read_clock);
-  take(r, f, 5, "place", r.place, text);
-  take(r, f, 6, "country", r.country, text);
+  take_text(f, 5, r.place);
+  take_text(f, 6, r.country);
 }
 
 void read_b93(AafRecord& r, const std::vector<std::string_view>& f) {
@@ -210,8 +219,7 @@ void read_b93(AafRecord& r, const std::vector<std::string_view>& f) {
 
 void read_zq1(AafRecord& r, const std::vector<std::string_view>& f) {
   take(r, f, 0, "houses", r.house_system, read_house_letter);
-  take(r, f, 1, "time of casting", r.cast_at,
-       [](std::string_view s) { return std::optional<std::string>(text_field(s)); });
+  take_text(f, 1, r.cast_at);
   take(r, f, 2, "exact zone", r.exact_zone, [](std::string_view s) {
     const std::optional<double> v = read_decimal(s);
     return v && std::fabs(*v) <= 24 ? v : std::nullopt;
@@ -275,8 +283,10 @@ class RecordReader {
     } else if (records_.empty()) {
       return;  // a chunk before the first record belongs to none
     } else if (chunk.id == "ZQ1" && !has_zq1_) {
-      has_zq1_ = true;
-      read_zq1(records_.back(), fields_of(text));
+      // The first one that holds anything; one of nothing but `*` holds nothing to keep.
+      AafRecord& r = records_.back();
+      read_zq1(r, fields_of(text));
+      has_zq1_ = r.house_system || r.cast_at || r.exact_zone;
     } else if (chunk.id == "COM") {
       records_.back().lines.push_back({AafLine::Kind::kComment, text_field(text)});
     } else {
