@@ -17,7 +17,8 @@ std::optional<double> read_decimal(std::string_view text) {
 
 std::string decimal_text(double value, int decimals) {
   char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) return "*";
   std::string written(text, end);
   if (written.starts_with("-") && written.find_first_not_of("-0.") == std::string::npos)

@@ -1,8 +1,8 @@
 #include "casebook/aaf_record.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "casebook/aaf_numbers.h"
 #include "platform/machine/cp437.h"
@@ -138,8 +138,7 @@ std::optional<AafAngle> read_angle(std::string_view s, std::string_view sides, i
   const std::optional<int> minutes = minutes_text.empty() ? 0 : digits(minutes_text);
   const std::optional<int> seconds =
       mark == std::string_view::npos ? std::optional<int>(0) : digits(rest.substr(mark + 1));
-  if (!degrees || !minutes || !seconds || minutes_text.size() > 2 || *minutes > 59 ||
-      *seconds > 59)
+  if (!degrees || !minutes || !seconds || minutes_text.size() > 2 || *minutes > 59 || *seconds > 59)
     return std::nullopt;
   const AafAngle angle{*degrees, *minutes, *seconds, side};
   if (angle.degrees * 3600 + angle.minutes * 60 + angle.seconds > most * 3600) return std::nullopt;
@@ -169,9 +168,12 @@ std::optional<char> read_summer_time(std::string_view s) {
 std::optional<HouseSystem> read_house_letter(std::string_view s) {
   if (s.size() != 1) return std::nullopt;
   switch (s[0]) {
-    case 'P': case 'p': return HouseSystem::kPlacidus;
-    case 'K': case 'k': return HouseSystem::kKoch;
-    case 'R': case 'r': return HouseSystem::kRegiomontanus;
+    case 'P':
+    case 'p': return HouseSystem::kPlacidus;
+    case 'K':
+    case 'k': return HouseSystem::kKoch;
+    case 'R':
+    case 'r': return HouseSystem::kRegiomontanus;
     default: return std::nullopt;
   }
 }
@@ -188,7 +190,8 @@ void take(AafRecord& record, const std::vector<std::string_view>& fields, size_t
 
 // A text field: control characters become blanks, and blanks around it go (also those that
 // were control characters).
-void take_text(const std::vector<std::string_view>& fields, size_t i, std::optional<std::string>& target) {
+void take_text(const std::vector<std::string_view>& fields, size_t i,
+               std::optional<std::string>& target) {
   const std::optional<std::string_view> f = field(fields, i);
   if (!f) return;
   const std::string text = text_field(*f);
@@ -212,7 +215,8 @@ void read_b93(AafRecord& r, const std::vector<std::string_view>& f) {
     return v && std::fabs(*v) < 1e9 ? v : std::nullopt;
   });
   take(r, f, 1, "latitude", r.latitude, [](std::string_view s) { return read_angle(s, "ns", 90); });
-  take(r, f, 2, "longitude", r.longitude, [](std::string_view s) { return read_angle(s, "we", 180); });
+  take(r, f, 2, "longitude", r.longitude,
+       [](std::string_view s) { return read_angle(s, "we", 180); });
   take(r, f, 3, "zone", r.zone, read_zone);
   take(r, f, 4, "summer time", r.summer_time, read_summer_time);
 }
@@ -261,7 +265,8 @@ std::optional<Chunk> chunk_of(std::string_view line) {
   if (colon == std::string_view::npos || colon > 17) return std::nullopt;
   Chunk chunk;
   for (char c : line.substr(1, colon - 1)) {
-    const bool id_char = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    const bool id_char =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     if (!id_char) return std::nullopt;
     chunk.id += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
@@ -272,7 +277,9 @@ std::optional<Chunk> chunk_of(std::string_view line) {
 // The records as they are read, with what each has had.
 class RecordReader {
  public:
-  void chunk_line(const TextLine& line, const Chunk& chunk, const std::string& text) {
+  // One chunk line: `text` is the chunk's content and `whole` the whole line, in UTF-8.
+  void chunk_line(const TextLine& line, const Chunk& chunk, const std::string& text,
+                  const std::string& whole) {
     if (chunk.id == "A93") {
       start(line);
       read_a93(records_.back(), fields_of(text));
@@ -291,7 +298,7 @@ class RecordReader {
       records_.back().lines.push_back({AafLine::Kind::kComment, text_field(text)});
     } else {
       // Another program's chunk, a second one of a kind the record has, a `#:` comment line.
-      records_.back().lines.push_back({AafLine::Kind::kOther, whole_});
+      records_.back().lines.push_back({AafLine::Kind::kOther, whole});
     }
     // A new line goes after the record's last chunk; `#:` lines after it may well introduce
     // the next record.
@@ -300,8 +307,6 @@ class RecordReader {
     r.insert_at = line.next;
     r.ends_open = line.line_end.empty();
   }
-
-  void set_whole_line(std::string whole) { whole_ = std::move(whole); }
 
   std::vector<AafRecord> finish(size_t text_end) {
     if (!records_.empty()) records_.back().end = text_end;
@@ -320,7 +325,6 @@ class RecordReader {
 
   std::vector<AafRecord> records_;
   bool has_b93_ = false, has_zq1_ = false;
-  std::string whole_;
 };
 
 // --- Writing ----------------------------------------------------------------------------------
@@ -385,8 +389,7 @@ std::vector<AafRecord> read_aaf(std::string_view text) {
     at = line.next;
     const std::optional<Chunk> chunk = chunk_of(line.bytes);
     if (!chunk) continue;  // a line that is no chunk: a blank line, text of no kind
-    reader.set_whole_line(utf8_of_line(line.bytes));
-    reader.chunk_line(line, *chunk, utf8_of_line(chunk->content));
+    reader.chunk_line(line, *chunk, utf8_of_line(chunk->content), utf8_of_line(line.bytes));
   }
   return reader.finish(text.size());
 }
@@ -398,12 +401,13 @@ std::string aaf_text(const AafRecord& r) {
           written_text(r.place) + "," + written_text(r.country) + "\n";
   text += "#B93:" + (r.julian_day ? decimal_text(*r.julian_day, 6) : "*") + "," +
           written_angle(r.latitude) + "," + written_angle(r.longitude) + "," +
-          written_zone(r.zone) + "," + (r.summer_time ? std::string(1, *r.summer_time) : "*") + "\n";
+          written_zone(r.zone) + "," + (r.summer_time ? std::string(1, *r.summer_time) : "*") +
+          "\n";
   if (r.house_system || r.cast_at || r.exact_zone) {
-    text += "#ZQ1:" +
-            (r.house_system ? std::string(1, letter_of(*r.house_system)) : std::string("*")) + "," +
-            written_text(r.cast_at) + "," + (r.exact_zone ? shortest_decimal_text(*r.exact_zone, 6) : "*") +
-            "\n";
+    text +=
+        "#ZQ1:" + (r.house_system ? std::string(1, letter_of(*r.house_system)) : std::string("*")) +
+        "," + written_text(r.cast_at) + "," +
+        (r.exact_zone ? shortest_decimal_text(*r.exact_zone, 6) : "*") + "\n";
   }
   for (const AafLine& line : r.lines) {
     if (line.kind == AafLine::Kind::kComment)

@@ -70,7 +70,9 @@ class Descriptor {
 // Opens the file and locks it. Another program may rename a new casebook over the file while
 // this one waits for the lock (an outcome being recorded); the lock is then on a file that no
 // longer has the name, so the name is opened again until the lock is on the file it names.
-// Only a regular file is taken: a FIFO or a device would block or swallow the records.
+// Only a regular file is taken: a FIFO or a device would block or swallow the records. A file
+// system that keeps no locks is refused for writing; a shared lock for reading is then done
+// without.
 Descriptor open_locked(const std::string& path, int flags, int lock, const std::string& what) {
   for (int attempt = 0;; ++attempt) {
     Descriptor fd(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kFileMode));
@@ -78,14 +80,20 @@ Descriptor open_locked(const std::string& path, int flags, int lock, const std::
     struct stat held {};
     if (::fstat(fd.get(), &held) != 0) throw failure(errno, "cannot " + what + " " + path);
     if (!S_ISREG(held.st_mode))
-      throw IoError(ErrorCode::kFileNotFound, "cannot " + what + " " + path + ": not a regular file");
+      throw IoError(ErrorCode::kFileNotFound,
+                    "cannot " + what + " " + path + ": not a regular file");
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-    while (::flock(fd.get(), lock) != 0)
-      if (errno != EINTR) throw failure(errno, "cannot lock " + path);
+    while (::flock(fd.get(), lock) != 0) {
+      if (errno == EINTR) continue;
+      if (lock == LOCK_SH && (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)) return fd;
+      throw failure(errno, "cannot lock " + path);
+    }
     struct stat named {};
-    if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+    if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
       return fd;
-    if (attempt >= 1000) throw IoError(ErrorCode::kDeviceIoError, "cannot lock " + path + ": it keeps being replaced");
+    if (attempt >= 1000)
+      throw IoError(ErrorCode::kDeviceIoError, "cannot lock " + path + ": it keeps being replaced");
   }
 }
 
@@ -136,11 +144,13 @@ std::pair<Descriptor, std::string> new_file_beside(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int n = 0;; ++n) {
-    const std::string name = folder + "/." + base + "." + std::to_string(::getpid()) + "-" +
-                             std::to_string(n) + ".part";
-    Descriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kFileMode));
+    const std::string name =
+        folder + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part";
+    Descriptor fd(
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kFileMode));
     if (fd.get() >= 0) return {std::move(fd), name};
-    if (errno != EEXIST || n >= 1000) throw failure(errno, "cannot write a new casebook beside " + path);
+    if (errno != EEXIST || n >= 1000)
+      throw failure(errno, "cannot write a new casebook beside " + path);
   }
 }
 
@@ -175,11 +185,13 @@ std::optional<std::string> casebook_path(const CasebookEnvironment& e) {
 
 void append_record(const std::string& path, const AafRecord& record) {
   make_folders(folder_of(path));
-  const Descriptor fd = open_locked(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, "keep the chart in");
+  const Descriptor fd =
+      open_locked(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, "keep the chart in");
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throw failure(errno, "cannot keep the chart in " + path);
   const off_t old_length = st.st_size;
-  const std::string bytes = (ends_with_line_end(fd.get(), old_length) ? "" : "\n") + aaf_text(record);
+  const std::string bytes =
+      (ends_with_line_end(fd.get(), old_length) ? "" : "\n") + aaf_text(record);
 
   ssize_t written;
   do {
@@ -195,7 +207,8 @@ void append_record(const std::string& path, const AafRecord& record) {
   const bool cut_back = ::ftruncate(fd.get(), old_length) == 0;
   throw IoError(error_code_from_errno(err),
                 "cannot keep the chart in " + path + ": " + std::strerror(err) +
-                    (cut_back ? "; the casebook is as it was" : "; the casebook could not be cut back to its old length"));
+                    (cut_back ? "; the casebook is as it was"
+                              : "; the casebook could not be cut back to its old length"));
 }
 
 std::optional<std::string> casebook_privacy_warning(const std::string& path) {
@@ -225,11 +238,13 @@ std::optional<CasebookRefusal> record_outcome(const std::string& path, size_t nu
   const std::vector<AafRecord> records = read_aaf(old_text);
   if (number < 1 || number > records.size())
     return CasebookRefusal{"the casebook holds " + std::to_string(records.size()) +
-                           (records.size() == 1 ? " record" : " records") + "; there is no record " +
-                           std::to_string(number)};
+                           (records.size() == 1 ? " record" : " records") +
+                           "; there is no record " + std::to_string(number)};
   const AafRecord& r = records[number - 1];
-  const std::string line = (r.ends_open ? r.line_end : "") + "#COM:" + outcome_comment(date, text) + r.line_end;
-  const std::string new_text = old_text.substr(0, r.insert_at) + line + old_text.substr(r.insert_at);
+  const std::string line =
+      (r.ends_open ? r.line_end : "") + "#COM:" + outcome_comment(date, text) + r.line_end;
+  const std::string new_text =
+      old_text.substr(0, r.insert_at) + line + old_text.substr(r.insert_at);
 
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throw failure(errno, "cannot record the outcome in " + path);
@@ -242,7 +257,8 @@ std::optional<CasebookRefusal> record_outcome(const std::string& path, size_t nu
     const int err = errno;
     ::unlink(part_name.c_str());
     throw IoError(error_code_from_errno(err), "cannot record the outcome in " + path + ": " +
-                                                  std::strerror(err) + "; the casebook is as it was");
+                                                  std::strerror(err) +
+                                                  "; the casebook is as it was");
   }
   sync_folder(folder_of(path));
   return std::nullopt;

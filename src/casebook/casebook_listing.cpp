@@ -23,7 +23,8 @@ class GazetteerFolds : public FoldTable {
   GazetteerFolds() : block_(gazetteer_block()) {
     namespace format = gazetteer_format;
     format::Header header{};
-    if (block_.size() < sizeof header || std::memcmp(block_.data(), format::kMagic, sizeof format::kMagic) != 0)
+    if (block_.size() < sizeof header ||
+        std::memcmp(block_.data(), format::kMagic, sizeof format::kMagic) != 0)
       return;
     std::memcpy(&header, block_.data(), sizeof header);
     const auto fits = [&](const format::Section& s, size_t size) {
@@ -76,7 +77,8 @@ size_t characters(std::string_view text) {
 
 // The text in exactly `columns` characters: cut with "…", or padded with blanks.
 std::string in_columns(std::string_view text, size_t columns) {
-  if (characters(text) <= columns) return std::string(text) + std::string(columns - characters(text), ' ');
+  if (characters(text) <= columns)
+    return std::string(text) + std::string(columns - characters(text), ' ');
   std::string cut;
   size_t i = 0;
   for (size_t n = 0; n + 1 < columns; ++n) {
@@ -94,7 +96,9 @@ std::string right_aligned(const std::string& text, size_t width) {
 
 std::string two_digits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
 
-std::string angle_text(const AafAngle& a) { return std::to_string(a.degrees) + a.side + two_digits(a.minutes); }
+std::string angle_text(const AafAngle& a) {
+  return std::to_string(a.degrees) + a.side + two_digits(a.minutes);
+}
 
 std::string place_text(const AafRecord& r) {
   if (r.place && r.country) return *r.place + ", " + *r.country;
@@ -114,9 +118,10 @@ std::string line_of(const AafRecord& r, size_t number, size_t number_width) {
     time = two_digits(m->minutes / 60) + ":" + two_digits(m->minutes % 60);
   }
   const char houses = r.house_system ? letter_of(*r.house_system) : '-';
-  std::string line = right_aligned(std::to_string(number), number_width) + "  " + in_columns(date, 11) +
-                     "  " + in_columns(time, 5) + "  " + in_columns(place_text(r), kPlaceColumns) + "  " +
-                     houses + "  " + (record_outcomes(r).empty() ? ' ' : '+') + "  " + record_question(r);
+  std::string line = right_aligned(std::to_string(number), number_width) + "  " +
+                     in_columns(date, 11) + "  " + in_columns(time, 5) + "  " +
+                     in_columns(place_text(r), kPlaceColumns) + "  " + houses + "  " +
+                     (record_outcomes(r).empty() ? ' ' : '+') + "  " + record_question(r);
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }
@@ -146,8 +151,8 @@ std::vector<std::string> casebook_lines(const std::vector<AafRecord>& records,
 
 std::string casebook_heading(size_t count) {
   const size_t width = std::to_string(count).size();
-  return right_aligned("N", width) + "  " + in_columns("DATE", 11) + "  " + in_columns("TIME", 5) + "  " +
-         in_columns("PLACE", kPlaceColumns) + "  H  O  QUESTION";
+  return right_aligned("N", width) + "  " + in_columns("DATE", 11) + "  " + in_columns("TIME", 5) +
+         "  " + in_columns("PLACE", kPlaceColumns) + "  H  O  QUESTION";
 }
 
 }  // namespace zenqaro

@@ -85,7 +85,8 @@ std::optional<std::string> date_reply(const RecordMoment& m) {
   if (m.year < -999 || m.year > 9999) return std::nullopt;
   char year[8];
   std::snprintf(year, sizeof year, "%4d", m.year);
-  return two_digits(m.day) + " " + std::string(kMonthNames.substr(3 * (m.month - 1), 3)) + " " + year;
+  return two_digits(m.day) + " " + std::string(kMonthNames.substr(3 * (m.month - 1), 3)) + " " +
+         year;
 }
 
 // DD.MM for a latitude or DDD.MM (two places below 100) for a longitude, with a minus for the
@@ -115,9 +116,10 @@ std::string dial_text(int minutes) {
 std::string iso_8601_text(const std::tm& local, long offset_seconds) {
   const long offset_minutes = std::labs(offset_seconds) / 60;
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                offset_seconds < 0 ? '-' : '+', offset_minutes / 60, offset_minutes % 60);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, offset_seconds < 0 ? '-' : '+', offset_minutes / 60,
+                offset_minutes % 60);
   return text;
 }
 
@@ -149,7 +151,8 @@ AafRecord record_of_chart(const ChartState& chart, const std::string& place,
   const long zone_minutes = std::lround(std::fabs(chart.time_zone) * 60);
   r.zone = AafZone{static_cast<int>(zone_minutes / 60), static_cast<int>(zone_minutes % 60),
                    chart.time_zone < 0 ? 'e' : 'w'};
-  if (std::fabs(zone_minutes / 60.0 - std::fabs(chart.time_zone)) > 1e-9) r.exact_zone = chart.time_zone;
+  if (std::fabs(zone_minutes / 60.0 - std::fabs(chart.time_zone)) > 1e-9)
+    r.exact_zone = chart.time_zone;
   r.summer_time = '0';
 
   if (chart.house_system != HouseSystem::kNone) r.house_system = chart.house_system;
@@ -180,9 +183,12 @@ std::optional<RecordMoment> record_moment(const AafRecord& record, std::string& 
                          record.time->hours * 60 + record.time->minutes, zone.value_or(0)};
 
   if (!record.julian_day) {
-    if (!record.date) refusal = missing_or_unread(record, "date");
-    else if (!record.time) refusal = missing_or_unread(record, "time");
-    else if (!zone) refusal = missing_or_unread(record, "zone");
+    if (!record.date)
+      refusal = missing_or_unread(record, "date");
+    else if (!record.time)
+      refusal = missing_or_unread(record, "time");
+    else if (!zone)
+      refusal = missing_or_unread(record, "zone");
     if (!given || !zone) {
       if (refusal.empty()) refusal = missing_or_unread(record, "julian day");
       return std::nullopt;
@@ -200,7 +206,8 @@ std::optional<RecordMoment> record_moment(const AafRecord& record, std::string& 
     given->zone = 0;
     const double hours = (julian_day - julian_day_of(*given)) * 24;
     given->zone = std::round(hours * 60) / 60;
-    note = "The zone is not in the record; its Julian day gives " + shortest_decimal_text(given->zone, 6) + ".";
+    note = "The zone is not in the record; its Julian day gives " +
+           shortest_decimal_text(given->zone, 6) + ".";
     return given;
   }
   if (given && std::fabs(julian_day_of(*given) - julian_day) <= kAgreement) return given;
@@ -215,8 +222,8 @@ std::optional<RecordMoment> record_moment(const AafRecord& record, std::string& 
 }
 
 std::optional<ChartReplies> replies_of_record(const AafRecord& record,
-                                              std::optional<HouseSystem> houses,
-                                              std::string& note, std::string& refusal) {
+                                              std::optional<HouseSystem> houses, std::string& note,
+                                              std::string& refusal) {
   note.clear();
   refusal.clear();
   const std::optional<RecordMoment> moment = record_moment(record, note, refusal);
@@ -230,16 +237,13 @@ std::optional<ChartReplies> replies_of_record(const AafRecord& record,
 
   const std::optional<std::string> date = date_reply(*moment);
   if (!date || !check_date(*date, Slots<int16_t, 13>{})) {
-    refusal = "its year " + std::to_string(moment->year) + " lies outside -999 to 9999, the years the dialog takes";
+    refusal = "its year " + std::to_string(moment->year) +
+              " lies outside -999 to 9999, the years the dialog takes";
     return std::nullopt;
   }
   replies.date = *date;
   replies.time = dial_text(moment->minutes);
   replies.meridiem = moment->minutes < 12 * 60 ? 'A' : 'P';
-  if (!check_time(*replies.time)) {
-    refusal = "its time cannot be taken";
-    return std::nullopt;
-  }
 
   if (!zone_in_range(moment->zone)) {
     refusal = "its zone, " + shortest_decimal_text(moment->zone, 6) +
@@ -254,7 +258,8 @@ std::optional<ChartReplies> replies_of_record(const AafRecord& record,
   }
   const std::string longitude = coordinate_reply(angle_seconds(*record.longitude, 'w'));
   if (!check_longitude(longitude, true)) {
-    refusal = "its longitude " + angle_text(*record.longitude) + " lies outside the dialog's range, below 180 degrees";
+    refusal = "its longitude " + angle_text(*record.longitude) +
+              " lies outside the dialog's range, below 180 degrees";
     return std::nullopt;
   }
   replies.longitude = longitude;
@@ -265,13 +270,14 @@ std::optional<ChartReplies> replies_of_record(const AafRecord& record,
   }
   const std::string latitude = coordinate_reply(angle_seconds(*record.latitude, 'n'));
   if (!check_latitude(latitude, true)) {
-    refusal = "its latitude " + angle_text(*record.latitude) + " lies at a pole, where the houses do not exist";
+    refusal = "its latitude " + angle_text(*record.latitude) +
+              " lies at a pole, where the houses do not exist";
     return std::nullopt;
   }
   replies.latitude = latitude;
 
-  replies.house_system = record.house_system ? *record.house_system
-                                             : houses.value_or(HouseSystem::kRegiomontanus);
+  replies.house_system =
+      record.house_system ? *record.house_system : houses.value_or(HouseSystem::kRegiomontanus);
   return replies;
 }
 

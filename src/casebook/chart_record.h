@@ -60,8 +60,8 @@ std::optional<RecordMoment> record_moment(const AafRecord& record, std::string& 
 // `refusal`, when the record lacks a field or the dialog would refuse one; `note` as
 // record_moment gives it.
 std::optional<ChartReplies> replies_of_record(const AafRecord& record,
-                                              std::optional<HouseSystem> houses,
-                                              std::string& note, std::string& refusal);
+                                              std::optional<HouseSystem> houses, std::string& note,
+                                              std::string& refusal);
 
 // The record's question in UTF-8: its full-question comment, else its name (after its first
 // name, when it has one); empty when it has neither.

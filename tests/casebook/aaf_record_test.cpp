@@ -152,7 +152,8 @@ TEST(AafRecord, ReadsWhatOtherProgramsWrite) {
   EXPECT_EQ(zurich.latitude, (AafAngle{47, 22, 40, 'n'}));
   EXPECT_EQ(zurich.longitude, (AafAngle{8, 32, 30, 'e'}));
   EXPECT_EQ(zurich.zone, (AafZone{1, 0, 'e'}));
-  EXPECT_EQ(zurich.lines, (std::vector<AafLine>{{AafLine::Kind::kOther, "#:  a comment line of the record"}}));
+  EXPECT_EQ(zurich.lines,
+            (std::vector<AafLine>{{AafLine::Kind::kOther, "#:  a comment line of the record"}}));
 
   // A second B93 starts a record of its own.
   const AafRecord& london = read[2];

@@ -148,7 +148,8 @@ TEST_F(CasebookFile, RecordsAreAppendedAfterEveryByteThere) {
   write_file(casebook_, other);
   append_record(casebook_, record_named("ONE"));
   append_record(casebook_, record_named("TWO"));
-  EXPECT_EQ(read_file(casebook_), other + "\n" + aaf_text(record_named("ONE")) + aaf_text(record_named("TWO")));
+  EXPECT_EQ(read_file(casebook_),
+            other + "\n" + aaf_text(record_named("ONE")) + aaf_text(record_named("TWO")));
   const std::vector<AafRecord> records = read_casebook(casebook_);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].name, "Other");
@@ -193,7 +194,8 @@ TEST_F(CasebookFile, TwoProgramsAppendingAtOnceLeaveWholeRecords) {
   constexpr int kEach = 200;
   ASSERT_TRUE(race(2, [&](int child) {
     for (int i = 0; i < kEach; ++i)
-      append_record(casebook_, record_named("CHILD " + std::to_string(child) + " RECORD " + std::to_string(i)));
+      append_record(casebook_, record_named("CHILD " + std::to_string(child) + " RECORD " +
+                                            std::to_string(i)));
   }));
   const std::string text = read_file(casebook_);
   const std::vector<AafRecord> records = read_aaf(text);
@@ -226,7 +228,8 @@ TEST_F(CasebookFile, AppendsWhileOutcomesAreRecordedAreNotLost) {
   const std::vector<AafRecord> records = read_casebook(casebook_);
   ASSERT_EQ(records.size(), 1u + kAppends);
   EXPECT_EQ(record_outcomes(records[0]).size(), static_cast<size_t>(kOutcomes));
-  for (int i = 0; i < kAppends; ++i) EXPECT_EQ(records[1 + i].name, "APPENDED " + std::to_string(i));
+  for (int i = 0; i < kAppends; ++i)
+    EXPECT_EQ(records[1 + i].name, "APPENDED " + std::to_string(i));
   EXPECT_EQ(mode_of(casebook_), 0600u);
 }
 
@@ -347,7 +350,8 @@ TEST_F(CasebookFile, AFullDiskLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(code, ErrorCode::kDiskFull);
     EXPECT_EQ(read_file(path), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 2);  // the casebook, the filler
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}),
+              2);  // the casebook, the filler
   }
 }
 
@@ -356,8 +360,9 @@ TEST_F(CasebookFile, AFullDiskLeavesTheFileAsItWas) {
 // and all; the new casebook is private as the old was.
 TEST_F(CasebookFile, TheOutcomeKeepsEveryOtherByte) {
   const std::string heading = "#: a casebook of mixed origins\r\n";
-  const std::string latin1 = "#A93:Z\xFCrich?,*,e,1.7.2000,00:05,Z\xFCrich,CH\r\n#B93:*,47n22:40,8e32:30,1he00,1\r\n"
-                             "#XYZ:private\r\n#: the next record follows\r\n";
+  const std::string latin1 =
+      "#A93:Z\xFCrich?,*,e,1.7.2000,00:05,Z\xFCrich,CH\r\n#B93:*,47n22:40,8e32:30,1he00,1\r\n"
+      "#XYZ:private\r\n#: the next record follows\r\n";
   write_file(casebook_, heading + latin1);
   ASSERT_EQ(::chmod(casebook_.c_str(), 0600), 0);
   append_record(casebook_, record_named("MINE"));
@@ -386,8 +391,9 @@ TEST_F(CasebookFile, TheOutcomeKeepsEveryOtherByte) {
 TEST_F(CasebookFile, TheOutcomeOfARecordEndingTheFileWithoutALineEnd) {
   write_file(casebook_, "#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:*,40n43,74w00,5hw00,0");
   EXPECT_EQ(record_outcome(casebook_, 1, "YES", "2027-01-05"), std::nullopt);
-  EXPECT_EQ(read_file(casebook_),
-            "#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:*,40n43,74w00,5hw00,0\n#COM:Outcome 2027-01-05: YES\n");
+  EXPECT_EQ(
+      read_file(casebook_),
+      "#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:*,40n43,74w00,5hw00,0\n#COM:Outcome 2027-01-05: YES\n");
 }
 
 // A record that is not there: the reason, and the casebook not touched at all.
@@ -399,7 +405,8 @@ TEST_F(CasebookFile, AnOutcomeForNoRecordIsRefusedAndTouchesNothing) {
   for (size_t number : {size_t{0}, size_t{3}}) {
     const auto refusal = record_outcome(casebook_, number, "X", "2027-01-05");
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->reason, "the casebook holds 2 records; there is no record " + std::to_string(number));
+    EXPECT_EQ(refusal->reason,
+              "the casebook holds 2 records; there is no record " + std::to_string(number));
   }
   EXPECT_EQ(read_file(casebook_), before);
   EXPECT_EQ(inode_of(casebook_), inode);
@@ -421,8 +428,8 @@ TEST_F(CasebookFile, ACasebookOthersCanOpenIsNamedInAWarning) {
     char octal[8];
     std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
     EXPECT_EQ(casebook_privacy_warning(casebook_),
-              "the casebook " + casebook_ + " is open to others (permissions " + octal + "): chmod 600 " +
-                  casebook_ + " keeps it private");
+              "the casebook " + casebook_ + " is open to others (permissions " + octal +
+                  "): chmod 600 " + casebook_ + " keeps it private");
   }
 }
 

@@ -21,7 +21,8 @@ const std::vector<AafRecord> kCasebook = read_aaf(
     "#A93:Einstein,Albert,m,14.3.1879,11:30,*,*\n"
     "#B93:2407422.951435,48n24,9e59,*,L\n"
     // A question with accents and a long place.
-    "#A93:Wird es in MÜNCHEN regnen?,*,e,1.7.2000,00:05,Llanfairpwllgwyngyllgogerychwyrndrobwll,GB\n"
+    "#A93:Wird es in MÜNCHEN regnen?,*,e,1.7.2000,00:05,"
+    "Llanfairpwllgwyngyllgogerychwyrndrobwll,GB\n"
     "#B93:*,53n13,4w12,0hw00,1\n"
     "#ZQ1:K,*,*\n"
     "#COM:Question: Wird es in MÜNCHEN regnen?\n"
@@ -30,7 +31,8 @@ const std::vector<AafRecord> kCasebook = read_aaf(
     "#B93:*,*,*,*,*\n");
 
 TEST(CasebookListing, OneNumberedLineForEachRecordNewestLast) {
-  EXPECT_EQ(casebook_heading(kCasebook.size()), "N  DATE         TIME   PLACE                     H  O  QUESTION");
+  EXPECT_EQ(casebook_heading(kCasebook.size()),
+            "N  DATE         TIME   PLACE                     H  O  QUESTION");
   const std::vector<std::string> expected = {
       "1  02 SEP 1990  14:45  New York, USA             P  +  WILL IT RAIN",
       "2  14 MAR 1879  11:30  48n24 9e59                -     Albert Einstein",
@@ -61,19 +63,20 @@ TEST(CasebookListing, WordsNarrowTheListAsPlaceNamesAreMatched) {
   const Case cases[] = {
       {{"rain"}, {"1"}},
       {{"RAIN", "will"}, {"1"}},
-      {{"rain", "snow"}, {}},                   // every word, not any
-      {{"poured"}, {"1"}},                      // an outcome's comment
-      {{"munchen"}, {"3"}},                     // without the accent
+      {{"rain", "snow"}, {}},  // every word, not any
+      {{"poured"}, {"1"}},     // an outcome's comment
+      {{"munchen"}, {"3"}},    // without the accent
       {{"münchen"}, {"3"}},
       {{"MÜNCHEN", "Regnen"}, {"3"}},
-      {{"einstein"}, {"2"}},                    // the name of a record with no question comment
-      {{"new york"}, {}},                       // the place is not searched
-      {{"'"}, {"1", "2", "3", "4"}},            // a word that folds to nothing
+      {{"einstein"}, {"2"}},          // the name of a record with no question comment
+      {{"new york"}, {}},             // the place is not searched
+      {{"'"}, {"1", "2", "3", "4"}},  // a word that folds to nothing
       {{"it"}, {"1"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> numbers;
-    for (const std::string& line : casebook_lines(kCasebook, c.words)) numbers.push_back(line.substr(0, 1));
+    for (const std::string& line : casebook_lines(kCasebook, c.words))
+      numbers.push_back(line.substr(0, 1));
     EXPECT_EQ(numbers, c.numbers) << ::testing::PrintToString(c.words);
   }
 }

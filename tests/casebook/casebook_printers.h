@@ -10,16 +10,24 @@
 
 namespace zenqaro {
 
-inline void PrintTo(const AafDate& d, std::ostream* os) { *os << d.day << '.' << d.month << '.' << d.year; }
-inline void PrintTo(const AafClock& t, std::ostream* os) { *os << t.hours << ':' << t.minutes << ':' << t.seconds; }
+inline void PrintTo(const AafDate& d, std::ostream* os) {
+  *os << d.day << '.' << d.month << '.' << d.year;
+}
+inline void PrintTo(const AafClock& t, std::ostream* os) {
+  *os << t.hours << ':' << t.minutes << ':' << t.seconds;
+}
 inline void PrintTo(const AafAngle& a, std::ostream* os) {
   *os << a.degrees << a.side << a.minutes << ':' << a.seconds;
 }
-inline void PrintTo(const AafZone& z, std::ostream* os) { *os << z.hours << 'h' << z.side << z.minutes; }
+inline void PrintTo(const AafZone& z, std::ostream* os) {
+  *os << z.hours << 'h' << z.side << z.minutes;
+}
 inline void PrintTo(const AafLine& l, std::ostream* os) {
   *os << (l.kind == AafLine::Kind::kComment ? "#COM:" : "") << l.text;
 }
-inline void PrintTo(HouseSystem h, std::ostream* os) { *os << (h == HouseSystem::kNone ? '-' : letter_of(h)); }
+inline void PrintTo(HouseSystem h, std::ostream* os) {
+  *os << (h == HouseSystem::kNone ? '-' : letter_of(h));
+}
 
 // Every field of the two records, all but where they lie in a text.
 inline void expect_same_fields(const AafRecord& a, const AafRecord& b) {

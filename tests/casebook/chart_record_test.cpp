@@ -35,8 +35,8 @@ ChartState cast_from(const ChartReplies& replies) {
   return chart;
 }
 
-ChartReplies typed(std::string question, std::string date, std::string time, char meridiem, double zone,
-                   std::string longitude, std::string latitude, HouseSystem houses) {
+ChartReplies typed(std::string question, std::string date, std::string time, char meridiem,
+                   double zone, std::string longitude, std::string latitude, HouseSystem houses) {
   ChartReplies r;
   r.question = std::move(question);
   r.date = std::move(date);
@@ -93,10 +93,12 @@ TEST(ChartRecord, TheJulianDayIsTheChartsOwnAndTheChartReopensAsItWas) {
     const char* b93;  // the B93 line after the Julian day
   };
   const Case cases[] = {
-      {typed("WILL IT RAIN", "02 SEP 1990", "2.45", 'P', 5, "74.00", "40.43", HouseSystem::kPlacidus),
+      {typed("WILL IT RAIN", "02 SEP 1990", "2.45", 'P', 5, "74.00", "40.43",
+             HouseSystem::kPlacidus),
        "2.9.1990,14:45", "40n43,74w00,5hw00,0"},
       // The evening before a Greenwich new year; the morning after a far-eastern midnight.
-      {typed("LATE", "31 DEC 1999", "11.30", 'P', 8, "118.15", "34.03", HouseSystem::kRegiomontanus),
+      {typed("LATE", "31 DEC 1999", "11.30", 'P', 8, "118.15", "34.03",
+             HouseSystem::kRegiomontanus),
        "31.12.1999,23:30", "34n03,118w15,8hw00,0"},
       {typed("EARLY", "01 JAN 2000", "12.30", 'A', -10, "-151.12", "-33.52", HouseSystem::kKoch),
        "1.1.2000,00:30", "33s52,151e12,10he00,0"},
@@ -106,14 +108,15 @@ TEST(ChartRecord, TheJulianDayIsTheChartsOwnAndTheChartReopensAsItWas) {
       // Half an hour east; the Julian calendar, before the reform.
       {typed("DELHI", "10 MAR 2025", "9.15", 'A', -5.5, "-77.13", "28.36", HouseSystem::kPlacidus),
        "10.3.2025,09:15", "28n36,77e13,5he30,0"},
-      {typed("ROME", "04 OCT 1582", "10.00", 'A', -1, "-12.30", "41.54", HouseSystem::kRegiomontanus),
+      {typed("ROME", "04 OCT 1582", "10.00", 'A', -1, "-12.30", "41.54",
+             HouseSystem::kRegiomontanus),
        "4.10.1582,10:00", "41n54,12e30,1he00,0"},
       // Local mean time at New York: a zone of seconds, kept exactly in Zenqaro's chunk.
       {typed("LMT", "02 SEP 1850", "2.45", 'P', 4.933889, "74.00", "40.43", HouseSystem::kPlacidus),
        "2.9.1850,14:45", "40n43,74w00,4hw56,0"},
       // A question of the PC's own letters and a comma.
-      {typed("\x84" "BER, M\x9A" "NCHEN?", "02 SEP 1990", "2.45", 'P', -1, "-11.35", "48.08",
-             HouseSystem::kPlacidus),
+      {typed("\x84" "BER, M\x9A" "NCHEN?",  // äBER, MÜNCHEN?
+             "02 SEP 1990", "2.45", 'P', -1, "-11.35", "48.08", HouseSystem::kPlacidus),
        "2.9.1990,14:45", "48n08,11e35,1he00,0"},
   };
   for (const Case& c : cases) {
@@ -127,7 +130,8 @@ TEST(ChartRecord, TheJulianDayIsTheChartsOwnAndTheChartReopensAsItWas) {
     EXPECT_NE(text.find(std::string(c.b93) + "\n"), std::string::npos) << text;
 
     std::string note = "stale", refusal = "stale";
-    const std::optional<ChartReplies> replies = replies_of_record(written_and_read(record), std::nullopt, note, refusal);
+    const std::optional<ChartReplies> replies =
+        replies_of_record(written_and_read(record), std::nullopt, note, refusal);
     ASSERT_TRUE(replies) << refusal;
     EXPECT_EQ(note, "");
     EXPECT_EQ(refusal, "");
@@ -163,17 +167,20 @@ TEST(ChartRecord, TypedOverflowsAreCarriedIntoTheDate) {
     const AafRecord record = record_of_chart(chart, "", "", "");
     EXPECT_NE(aaf_text(record).find(c.a93), std::string::npos) << aaf_text(record);
     std::string note, refusal;
-    const std::optional<ChartReplies> replies = replies_of_record(written_and_read(record), std::nullopt, note, refusal);
+    const std::optional<ChartReplies> replies =
+        replies_of_record(written_and_read(record), std::nullopt, note, refusal);
     ASSERT_TRUE(replies) << refusal;
     EXPECT_EQ(note, "");
     EXPECT_EQ(replies->date, c.date);
     EXPECT_EQ(replies->time, c.time);
     EXPECT_EQ(replies->meridiem, c.meridiem);
     const ChartState reopened = cast_from(*replies);
-    EXPECT_NEAR(reopened.day_number + reopened.gmt_day_fraction, chart.day_number + chart.gmt_day_fraction, 1e-9);
+    EXPECT_NEAR(reopened.day_number + reopened.gmt_day_fraction,
+                chart.day_number + chart.gmt_day_fraction, 1e-9);
     // The same moment; a step that takes the day number and the fraction apart (Pluto's series)
     // may differ in its last places, a fraction of a second of arc.
-    for (int p = 1; p < kPointSlots; ++p) EXPECT_NEAR(reopened.point_longitude[p], chart.point_longitude[p], 1e-4) << p;
+    for (int p = 1; p < kPointSlots; ++p)
+      EXPECT_NEAR(reopened.point_longitude[p], chart.point_longitude[p], 1e-4) << p;
   }
 }
 
@@ -193,11 +200,12 @@ TEST(ChartRecord, OtherProgramsRecordsGiveTheDialogsReplies) {
       // A person's record at local mean time: the zone from the longitude, the name as the
       // question after the first name, Regiomontanus for want of a house system.
       {"#A93:Einstein,Albert,m,14.3.1879,11:30,Ulm,DE\r\n#B93:2407422.951435,48n24,9e59,*,L\r\n",
-       typed("Albert Einstein", "14 MAR 1879", "11.30", 'A', -(9 * 3600 + 59 * 60) / 3600.0 / 15, "-09.59", "48.24",
-             HouseSystem::kRegiomontanus)},
+       typed("Albert Einstein", "14 MAR 1879", "11.30", 'A', -(9 * 3600 + 59 * 60) / 3600.0 / 15,
+             "-09.59", "48.24", HouseSystem::kRegiomontanus)},
       // Latin-1, seconds rounded to the minute, summer time an hour ahead of the zone.
       {"#A93:Z\xFCrich?,*,e,1.7.2000,00:05,Z\xFCrich,CH\n#B93:*,47n22:40,8e32:30,1he00,1\n",
-       typed("Z\x81rich?", "01 JUL 2000", "12.05", 'A', -2, "-08.33", "47.23", HouseSystem::kRegiomontanus)},
+       typed("Z\x81rich?", "01 JUL 2000", "12.05", 'A', -2, "-08.33", "47.23",
+             HouseSystem::kRegiomontanus)},
       // Far west and south, three-figure longitudes; noon's hour; Placidus from Zenqaro's chunk.
       {"#A93:Q,*,e,5.1.2001,12:59,*,*\n#B93:*,5s30,122w07,8hw00,0\n#ZQ1:P,*,*\n",
        typed("Q", "05 JAN 2001", "12.59", 'P', 8, "122.07", "-05.30", HouseSystem::kPlacidus)},
@@ -206,7 +214,8 @@ TEST(ChartRecord, OtherProgramsRecordsGiveTheDialogsReplies) {
       // The full question of the comment stands over the name, commas and all.
       {"#A93:WILL IT RAIN; OR NOT,*,e,2.9.1990,14:45,*,*\n#B93:2448137.322917,40n43,74w00,5hw00,0\n"
        "#COM:Question: WILL IT RAIN, OR NOT\n#ZQ1:K,*,*\n",
-       typed("WILL IT RAIN, OR NOT", "02 SEP 1990", "2.45", 'P', 5, "74.00", "40.43", HouseSystem::kKoch)},
+       typed("WILL IT RAIN, OR NOT", "02 SEP 1990", "2.45", 'P', 5, "74.00", "40.43",
+             HouseSystem::kKoch)},
       // No name at all: an empty question, as an empty reply.
       {"#A93:*,*,*,2.9.1990,14:45,*,*\n#B93:*,40n43,74w00,5hw00,0\n",
        typed("", "02 SEP 1990", "2.45", 'P', 5, "74.00", "40.43", HouseSystem::kRegiomontanus)},
@@ -214,7 +223,8 @@ TEST(ChartRecord, OtherProgramsRecordsGiveTheDialogsReplies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string note, refusal;
-    const std::optional<ChartReplies> replies = replies_of_record(only(c.text), std::nullopt, note, refusal);
+    const std::optional<ChartReplies> replies =
+        replies_of_record(only(c.text), std::nullopt, note, refusal);
     ASSERT_TRUE(replies) << refusal;
     EXPECT_EQ(note, "");
     expect_same_replies(*replies, c.expected);
@@ -231,9 +241,12 @@ TEST(ChartRecord, OtherProgramsRecordsGiveTheDialogsReplies) {
 TEST(ChartRecord, TheHouseSystemOfTheRecordThenTheOneAskedThenRegiomontanus) {
   const std::string lines = "#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:*,40n43,74w00,5hw00,0\n";
   std::string note, refusal;
-  EXPECT_EQ(replies_of_record(only(lines), std::nullopt, note, refusal)->house_system, HouseSystem::kRegiomontanus);
-  EXPECT_EQ(replies_of_record(only(lines), HouseSystem::kKoch, note, refusal)->house_system, HouseSystem::kKoch);
-  EXPECT_EQ(replies_of_record(only(lines + "#ZQ1:P,*,*\n"), HouseSystem::kKoch, note, refusal)->house_system,
+  EXPECT_EQ(replies_of_record(only(lines), std::nullopt, note, refusal)->house_system,
+            HouseSystem::kRegiomontanus);
+  EXPECT_EQ(replies_of_record(only(lines), HouseSystem::kKoch, note, refusal)->house_system,
+            HouseSystem::kKoch);
+  EXPECT_EQ(replies_of_record(only(lines + "#ZQ1:P,*,*\n"), HouseSystem::kKoch, note, refusal)
+                ->house_system,
             HouseSystem::kPlacidus);
 }
 
@@ -242,7 +255,8 @@ TEST(ChartRecord, TheHouseSystemOfTheRecordThenTheOneAskedThenRegiomontanus) {
 // give it.
 TEST(ChartRecord, TheJulianDayHoldsOverADateAndTimeThatDisagree) {
   const auto record = [](const std::string& julian_day, const std::string& zone) {
-    return only("#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:" + julian_day + ",40n43,74w00," + zone + ",0\n");
+    return only("#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:" + julian_day + ",40n43,74w00," + zone +
+                ",0\n");
   };
   std::string note, refusal;
   // 30 seconds later: the date and time stand.
@@ -260,8 +274,9 @@ TEST(ChartRecord, TheJulianDayHoldsOverADateAndTimeThatDisagree) {
   // The note fits the menu's row.
   EXPECT_LE(note.size(), 78u);
   // A Julian day of the Greenwich day before, in a zone far east.
-  replies = replies_of_record(only("#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:2448136.375,35n41,139e41,9he00,0\n"),
-                              std::nullopt, note, refusal);
+  replies = replies_of_record(
+      only("#A93:Q,*,e,2.9.1990,14:45,*,*\n#B93:2448136.375,35n41,139e41,9he00,0\n"), std::nullopt,
+      note, refusal);
   ASSERT_TRUE(replies);
   EXPECT_EQ(replies->date, "02 SEP 1990");
   EXPECT_EQ(replies->time, "6.00");
@@ -289,14 +304,16 @@ TEST(ChartRecord, RecordsTheDialogWouldRefuseAreRefusedWithTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"*,90n00,74w00,5hw00,0", "2.9.1990,14:45", "its latitude 90n00 lies at a pole, where the houses do not exist"},
+      {"*,90n00,74w00,5hw00,0", "2.9.1990,14:45",
+       "its latitude 90n00 lies at a pole, where the houses do not exist"},
       {"*,89n59:45,74w00,5hw00,0", "2.9.1990,14:45",
        "its latitude 89n59:45 lies at a pole, where the houses do not exist"},
       {"*,40n43,180w00,5hw00,0", "2.9.1990,14:45",
        "its longitude 180w00 lies outside the dialog's range, below 180 degrees"},
       {"*,40n43,74w00,13he00,0", "2.9.1990,14:45",
        "its zone, -13 hours behind Greenwich, lies outside the dialog's -12 to 12"},
-      {"*,40n43,74w00,5hw00,0", "2.9.12000,14:45", "its year 12000 lies outside -999 to 9999, the years the dialog takes"},
+      {"*,40n43,74w00,5hw00,0", "2.9.12000,14:45",
+       "its year 12000 lies outside -999 to 9999, the years the dialog takes"},
       {"*,*,74w00,5hw00,0", "2.9.1990,14:45", "it gives no latitude"},
       {"*,40n43,*,5hw00,0", "2.9.1990,14:45", "it gives no longitude"},
       {"*,40n43,74w00,*,0", "2.9.1990,14:45", "it gives no zone"},
@@ -318,12 +335,14 @@ TEST(ChartRecord, RecordsTheDialogWouldRefuseAreRefusedWithTheReason) {
 
 TEST(ChartRecord, TheQuestionAndTheOutcomesOfTheComments) {
   AafRecord r = only(
-      "#A93:SHORT; NAME,*,e,*,*,*,*\n#COM:Outcome 2027-01-05: IT RAINED\n#COM:Question: SHORT, NAME\n"
+      "#A93:SHORT; NAME,*,e,*,*,*,*\n#COM:Outcome 2027-01-05: IT RAINED\n#COM:Question: SHORT, "
+      "NAME\n"
       "#COM:Outcome 2027-02-01: AND SNOWED: HARD\n#COM:Outcome without a date\n");
   EXPECT_EQ(record_question(r), "SHORT, NAME");
   EXPECT_EQ(record_outcomes(r), (std::vector<RecordOutcome>{{"2027-01-05", "IT RAINED"},
                                                             {"2027-02-01", "AND SNOWED: HARD"}}));
-  EXPECT_EQ(outcome_comment("2027-01-05", "  it rained\r\nall day  "), "Outcome 2027-01-05: it rained  all day");
+  EXPECT_EQ(outcome_comment("2027-01-05", "  it rained\r\nall day  "),
+            "Outcome 2027-01-05: it rained  all day");
   r.lines.clear();
   EXPECT_EQ(record_question(r), "SHORT; NAME");
   EXPECT_TRUE(record_outcomes(r).empty());
