@@ -21,9 +21,9 @@ bool record_holds_words(const AafRecord& record, const std::vector<std::string>&
 //
 // the number right-aligned to the width of the highest number; the local date and time (24-hour
 // clock) as record_moment gives them, "?" when the record does not give them; the place and
-// country, else the coordinates ("40n43 74w00"), else "?", cut to 24 columns with "…"; the house
-// system's letter, "-" for none; "+" when an outcome is recorded; the question (record_question).
-// Lines end without blanks.
+// country, else the coordinates ("40n43 74w00"), else the country, else "?", cut to 24 columns
+// with "…"; the house system's letter, "-" for none; "+" when an outcome is recorded; the
+// question (record_question). Lines end without blanks.
 std::vector<std::string> casebook_lines(const std::vector<AafRecord>& records,
                                         const std::vector<std::string>& words);
 

@@ -54,9 +54,9 @@ std::optional<RecordMoment> record_moment(const AafRecord& record, std::string& 
 
 // The replies of a record in the dialog's forms: the question (in the PC's bytes; control
 // characters left out), the date "02 SEP 1990", the time "2.45" and 'P', the zone in hours
-// behind Greenwich, the longitude "74.00" / "-014.40"... as typed replies ("-14.40"), the
-// latitude "40.43" / "-33.52" (seconds rounded to the minute), and the house system of the
-// record's #ZQ1: chunk, else `houses`, else Regiomontanus. Nothing, with the reason in
+// behind Greenwich, the longitude and latitude as the dialog takes them typed ("74.00",
+// "122.07", "-14.40"; "40.43", "-33.52"; seconds rounded to the minute), and the house system
+// of the record's #ZQ1: chunk, else `houses`, else Regiomontanus. Nothing, with the reason in
 // `refusal`, when the record lacks a field or the dialog would refuse one; `note` as
 // record_moment gives it.
 std::optional<ChartReplies> replies_of_record(const AafRecord& record,
