@@ -8,7 +8,7 @@ seconds=${FUZZ_SECONDS:-10}
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZENQARO_FUZZ=ON >/dev/null
 targets="fuzz_number_reader fuzz_reply_splitter fuzz_options_file fuzz_dialog_replies fuzz_whole_report
-  fuzz_print_screen_request fuzz_prnview_stream fuzz_chartwheel fuzz_print_streams"
+  fuzz_print_screen_request fuzz_prnview_stream fuzz_chartwheel fuzz_print_streams fuzz_aaf_reader"
 # shellcheck disable=SC2086
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target $targets
 for target in $targets; do

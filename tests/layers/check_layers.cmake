@@ -4,7 +4,9 @@
 #   platform  <-  control  <-  place, entry, ephemeris, report, wheel  <-  program  <-  app
 #
 # The chartwheel draws the report's aspects, so wheel may also include from report; the dialog
-# takes a named place's fields, so entry may also include from place. grdump and
+# takes a named place's fields, so entry may also include from place. The casebook turns a
+# chart into a kept record and back through the dialog's checks and the calendar, so it sits
+# above place, entry and ephemeris and below program and app. grdump and
 # prnview are programs of their own that share only the stand-in PC (platform).
 # The stand-in PC is itself in rooms, each a layer of its own (src/platform/<room>):
 #
@@ -47,8 +49,9 @@ set(allowed_entry ${whole_platform} control place entry)
 set(allowed_ephemeris ${whole_platform} control ephemeris)
 set(allowed_report ${whole_platform} control report)
 set(allowed_wheel ${whole_platform} control report wheel)
-set(allowed_program ${whole_platform} control place entry ephemeris report wheel program)
-set(allowed_app ${whole_platform} control place entry ephemeris report wheel program app)
+set(allowed_casebook ${whole_platform} control place entry ephemeris casebook)
+set(allowed_program ${whole_platform} control place entry ephemeris report wheel casebook program)
+set(allowed_app ${whole_platform} control place entry ephemeris report wheel casebook program app)
 set(allowed_grdump ${whole_platform} grdump)
 set(allowed_prnview ${whole_platform} prnview)
 
