@@ -133,13 +133,19 @@ class Caster {
               "--" + std::string(*missing) + " is missing: a chart cast without the dialog needs "
               "every field (--question, --date, --time, --zone, --lon, --lat, --houses; "
               "--place for the zone, --lon and --lat)", {}};
-    load_options_once();
-    chart = base_;
-    if (!store_replies(chart, replies, place))
+    if (!cast_replies(replies, place, chart))
       return {kBatchRefused, "the zone of " + outcome.place_name + " at that local time lies "
               "outside -12 to 12 hours: give --zone, --lon and --lat", {}};
-    cast_entered_chart(chart);
     return outcome;
+  }
+
+  // The chart of complete replies (a kept record's); false when a place's zone is out of range.
+  bool cast_replies(const ChartReplies& replies, const ChartPlace* place, ChartState& chart) {
+    load_options_once();
+    chart = base_;
+    if (!store_replies(chart, replies, place)) return false;
+    cast_entered_chart(chart);
+    return true;
   }
 
  private:

@@ -1,12 +1,9 @@
 #include "casebook/casebook_listing.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "casebook/chart_record.h"
-#include "place/gazetteer_block.h"
-#include "place/gazetteer_format.h"
-#include "place/name_folding.h"
+#include "place/gazetteer.h"
 #include "platform/machine/cp437.h"
 
 namespace zenqaro {
@@ -15,55 +12,6 @@ namespace {
 
 constexpr size_t kPlaceColumns = 24;
 constexpr std::string_view kMonthNames = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-
-// The folds of the gazetteer's own table, so that the casebook's words fold exactly as place
-// names do. A damaged block folds nothing beyond ASCII.
-class GazetteerFolds : public FoldTable {
- public:
-  GazetteerFolds() : block_(gazetteer_block()) {
-    namespace format = gazetteer_format;
-    format::Header header{};
-    if (block_.size() < sizeof header ||
-        std::memcmp(block_.data(), format::kMagic, sizeof format::kMagic) != 0)
-      return;
-    std::memcpy(&header, block_.data(), sizeof header);
-    const auto fits = [&](const format::Section& s, size_t size) {
-      return s.offset <= block_.size() && (block_.size() - s.offset) / size >= s.count;
-    };
-    if (!fits(header.folds, sizeof(format::FoldRecord)) || !fits(header.texts, 1) ||
-        header.texts.count == 0 || block_[header.texts.offset + header.texts.count - 1] != '\0')
-      return;
-    folds_ = header.folds;
-    texts_ = header.texts;
-  }
-
-  std::optional<std::string_view> folded(uint32_t code_point) const override {
-    uint32_t low = 0, high = folds_.count;
-    while (low < high) {
-      const uint32_t mid = low + (high - low) / 2;
-      gazetteer_format::FoldRecord r{};
-      std::memcpy(&r, block_.data() + folds_.offset + size_t{mid} * sizeof r, sizeof r);
-      if (r.code_point == code_point) {
-        if (r.text >= texts_.count) return std::nullopt;
-        return std::string_view(block_.data() + texts_.offset + r.text);
-      }
-      if (r.code_point < code_point)
-        low = mid + 1;
-      else
-        high = mid;
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::string_view block_;
-  gazetteer_format::Section folds_{}, texts_{};
-};
-
-const FoldTable& folds() {
-  static const GazetteerFolds kFolds;
-  return kFolds;
-}
 
 // The number of characters of UTF-8 text (a byte that begins none counts as one).
 size_t characters(std::string_view text) {
@@ -132,9 +80,9 @@ bool record_holds_words(const AafRecord& record, const std::vector<std::string>&
   std::string text = record_question(record);
   for (const AafLine& line : record.lines)
     if (line.kind == AafLine::Kind::kComment) text += " " + line.text;
-  const std::string folded = fold_name(text, folds());
+  const std::string folded = fold_place_name(text);
   for (const std::string& word : words) {
-    const std::string w = fold_name(word, folds());
+    const std::string w = fold_place_name(word);
     if (!w.empty() && folded.find(w) == std::string::npos) return false;
   }
   return true;

@@ -52,8 +52,13 @@ bool store_replies(ChartState& chart, const ChartReplies& r, const ChartPlace* p
   store_longitude(chart, *longitude);
   store_latitude(chart, *latitude);
   chart.house_system = *r.house_system;
-  chart.place_name = place != nullptr && !r.longitude && !r.latitude ? place->place.name : "";
-  chart.place_country = chart.place_name.empty() ? "" : place->place.country;
+  if (place != nullptr && !r.longitude && !r.latitude) {
+    chart.place_name = place->place.name;
+    chart.place_country = place->place.country;
+  } else {
+    chart.place_name = r.place_name.value_or("");
+    chart.place_country = r.place_country.value_or("");
+  }
   return true;
 }
 

@@ -22,6 +22,9 @@ struct ChartReplies {
   std::optional<std::string> longitude;  // "74.00", "-14.40", checked in the typed form
   std::optional<std::string> latitude;   // "40.43", "-33.52", checked in the typed form
   std::optional<HouseSystem> house_system;
+  // Where the chart was asked, when the replies come with a place's name (a kept record) but
+  // not from a named place's zone (UTF-8).
+  std::optional<std::string> place_name, place_country;
 };
 
 // The first field (in the dialog's order) that neither the replies nor the place give, by the

@@ -229,6 +229,8 @@ std::vector<std::string> place_names_beginning(std::string_view prefix, size_t m
   return names;
 }
 
+std::string fold_place_name(std::string_view text) { return fold_name(text, view()); }
+
 size_t gazetteer_size() { return view().header().cities.count; }
 
 std::vector<std::string> gazetteer_zones() {

@@ -34,6 +34,10 @@ std::vector<GazetteerPlace> find_places(std::string_view query);
 // completing a name as it is typed.
 std::vector<std::string> place_names_beginning(std::string_view prefix, size_t most);
 
+// A text folded as place names are compared (case, accents, points, apostrophes and dashes
+// taken off), by the gazetteer's own table of folds: "MÜNCHEN" and "munchen" fold alike.
+std::string fold_place_name(std::string_view text);
+
 // How many cities the gazetteer holds, and the time zones they lie in (each once).
 size_t gazetteer_size();
 std::vector<std::string> gazetteer_zones();

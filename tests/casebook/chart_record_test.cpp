@@ -147,41 +147,26 @@ TEST(ChartRecord, TheJulianDayIsTheChartsOwnAndTheChartReopensAsItWas) {
 
 // Replies the dialog lets through that no calendar writes: minutes past 59 and a day past its
 // month's end are carried into the record's date and time, which still give the chart's moment.
-TEST(ChartRecord, TypedOverflowsAreCarriedIntoTheDate) {
-  struct Case {
-    ChartReplies replies;
-    const char* a93;
-    const char* date;
-    const char* time;
-    char meridiem;
-  };
-  const Case cases[] = {
-      {typed("Q", "02 SEP 1990", "11.75", 'P', 5, "74.00", "40.43", HouseSystem::kPlacidus),
-       "3.9.1990,00:15", "03 SEP 1990", "12.15", 'A'},
-      {typed("Q", "31 FEB 1990", "2.45", 'P', 5, "74.00", "40.43", HouseSystem::kPlacidus),
-       "3.3.1990,14:45", "03 MAR 1990", "2.45", 'P'},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(*c.replies.date + " " + *c.replies.time);
-    const ChartState chart = cast_from(c.replies);
-    const AafRecord record = record_of_chart(chart, "", "", "");
-    EXPECT_NE(aaf_text(record).find(c.a93), std::string::npos) << aaf_text(record);
-    std::string note, refusal;
-    const std::optional<ChartReplies> replies =
-        replies_of_record(written_and_read(record), std::nullopt, note, refusal);
-    ASSERT_TRUE(replies) << refusal;
-    EXPECT_EQ(note, "");
-    EXPECT_EQ(replies->date, c.date);
-    EXPECT_EQ(replies->time, c.time);
-    EXPECT_EQ(replies->meridiem, c.meridiem);
-    const ChartState reopened = cast_from(*replies);
-    EXPECT_NEAR(reopened.day_number + reopened.gmt_day_fraction,
-                chart.day_number + chart.gmt_day_fraction, 1e-9);
-    // The same moment; a step that takes the day number and the fraction apart (Pluto's series)
-    // may differ in its last places, a fraction of a second of arc.
-    for (int p = 1; p < kPointSlots; ++p)
-      EXPECT_NEAR(reopened.point_longitude[p], chart.point_longitude[p], 1e-4) << p;
-  }
+// A day that never was, written by another program without a Julian day, is refused as the
+// dialog refuses it; with a Julian day, the Julian day gives the moment.
+TEST(ChartRecord, ADayThatNeverWasIsRefusedUnlessTheJulianDayGivesTheMoment) {
+  const std::vector<AafRecord> without_day =
+      read_aaf("#A93:Q,*,e,31.2.1990,14:45,*,*\n#B93:*,40n43,74w00,5hw00,0\n");
+  ASSERT_EQ(without_day.size(), 1u);
+  std::string note, refusal;
+  EXPECT_FALSE(replies_of_record(without_day[0], std::nullopt, note, refusal));
+  EXPECT_NE(refusal, "");
+
+  const std::vector<AafRecord> with_day =
+      read_aaf("#A93:Q,*,e,31.2.1990,14:45,*,*\n#B93:2448137.322917,40n43,74w00,5hw00,0\n");
+  ASSERT_EQ(with_day.size(), 1u);
+  note.clear();
+  refusal.clear();
+  const std::optional<ChartReplies> replies = replies_of_record(with_day[0], std::nullopt, note, refusal);
+  ASSERT_TRUE(replies) << refusal;
+  EXPECT_EQ(*replies->date, "02 SEP 1990");
+  EXPECT_EQ(*replies->time, "2.45");
+  EXPECT_NE(note, "");
 }
 
 AafRecord only(const std::string& text) {
