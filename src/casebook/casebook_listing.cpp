@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "casebook/chart_record.h"
+#include "entry/entry_checks.h"
 #include "place/gazetteer.h"
 #include "platform/machine/cp437.h"
 
@@ -11,7 +12,6 @@ namespace zenqaro {
 namespace {
 
 constexpr size_t kPlaceColumns = 24;
-constexpr std::string_view kMonthNames = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 
 // The number of characters of UTF-8 text (a byte that begins none counts as one).
 size_t characters(std::string_view text) {
@@ -61,7 +61,7 @@ std::string line_of(const AafRecord& r, size_t number, size_t number_width) {
   const std::optional<RecordMoment> m = record_moment(r, note, refusal);
   std::string date = "?", time = "?";
   if (m) {
-    date = two_digits(m->day) + " " + std::string(kMonthNames.substr(3 * (m->month - 1), 3)) + " " +
+    date = two_digits(m->day) + " " + std::string(month_name(m->month)) + " " +
            std::to_string(m->year);
     time = two_digits(m->minutes / 60) + ":" + two_digits(m->minutes % 60);
   }

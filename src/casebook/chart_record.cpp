@@ -14,7 +14,6 @@ namespace zenqaro {
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
-constexpr std::string_view kMonthNames = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 // How far the Julian day may lie from the date and time before it is taken over them: a minute
 // (and a hair, for the six decimals it is written with).
 constexpr double kAgreement = 1.0 / kMinutesPerDay + 1e-6;
@@ -85,7 +84,7 @@ std::optional<std::string> date_reply(const RecordMoment& m) {
   if (m.year < -999 || m.year > 9999) return std::nullopt;
   char year[8];
   std::snprintf(year, sizeof year, "%4d", m.year);
-  return two_digits(m.day) + " " + std::string(kMonthNames.substr(3 * (m.month - 1), 3)) + " " +
+  return two_digits(m.day) + " " + std::string(month_name(m.month)) + " " +
          year;
 }
 

@@ -144,6 +144,10 @@ std::optional<HouseSystem> check_house_system(std::string_view reply) {
   return std::nullopt;
 }
 
+std::string_view month_name(int month) {
+  return kMonthNames.substr(3 * static_cast<size_t>(std::clamp(month, 1, 12) - 1), 3);
+}
+
 std::string date_reply_of(const ClockDate& date) {
   char text[32];
   const int month = std::clamp(date.month, 1, 12);

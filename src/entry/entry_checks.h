@@ -62,6 +62,9 @@ std::optional<double> check_latitude(std::string_view reply, bool typed);
 // "P", "R" or "K" in either case.
 std::optional<HouseSystem> check_house_system(std::string_view reply);
 
+// The three letters of month 1..12 as the dialog takes and writes dates ("SEP").
+std::string_view month_name(int month);
+
 // The replies that stand for the moment of now, for an empty date or time: the clock's date
 // as "DD MON YEAR" ("02 SEP 1990"), and its time of day on the 12-hour clock with its letter
 // (14:45:59 is "2.45" and P, 00:05 "12.05" and A, 12:30 "12.30" and P).
