@@ -12,7 +12,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/casebook_arguments.h"
 #include "app/chart_json.h"
+#include "entry/entry_checks.h"
 #include "app/csv_rows.h"
 #include "control/io_handler.h"
 #include "control/options.h"
@@ -269,9 +271,12 @@ class JsonLines {
 };
 
 // One chart of the command line: cast, written, and the status.
-int single_chart(const CommandLine& line, const PlatformSettings& settings, Caster& caster, std::ostream& err) {
+int single_chart(const CommandLine& line, const PlatformSettings& settings, Caster& caster,
+                 const ChartReplies* opened, std::ostream& err) {
   ChartState chart;
-  const Caster::Outcome cast = caster.cast(line.chart, chart);
+  Caster::Outcome cast;
+  if (opened == nullptr) cast = caster.cast(line.chart, chart);
+  else if (!caster.cast_replies(*opened, nullptr, chart)) cast = {kBatchRefused, "the record cannot be cast", {}};
   if (cast.status != kBatchWritten) {
     err << "zenqaro: " << cast.message << "\n";
     return cast.status;
@@ -332,12 +337,23 @@ int batch_of_rows(const CommandLine& line, const PlatformSettings& settings, Cas
                   std::ostream& err) {
   const std::optional<std::string> text = batch_text(*line.batch, in, err);
   if (!text) return kBatchNotWritten;
-  const std::vector<CsvRow> rows = csv_rows(*text);
-  if (rows.empty()) {
-    err << "zenqaro: --batch " << *line.batch << ": no header line naming the columns\n";
-    return kBatchRefused;
+  // An AAF file: one chart a record, its house system its own, else --houses'.
+  const bool records = names_aaf_file(*line.batch);
+  std::vector<RecordReplies> kept;
+  std::vector<CsvRow> rows;
+  if (records) {
+    std::optional<HouseSystem> houses;
+    if (line.chart.houses) houses = check_house_system(*line.chart.houses);
+    kept = replies_of_aaf_text(*text, houses);
+    rows.resize(kept.size() + 1);  // the records stand where a CSV file's rows would
+  } else {
+    rows = csv_rows(*text);
+    if (rows.empty()) {
+      err << "zenqaro: --batch " << *line.batch << ": no header line naming the columns\n";
+      return kBatchRefused;
+    }
   }
-  const std::vector<std::string>& columns = rows.front().fields;
+  const std::vector<std::string> columns = records ? std::vector<std::string>{} : rows.front().fields;
   for (const std::string& column : columns) {
     if (!is_chart_column(column)) {
       err << "zenqaro: --batch " << *line.batch << ": the column \"" << column << "\" is none of "
@@ -345,6 +361,7 @@ int batch_of_rows(const CommandLine& line, const PlatformSettings& settings, Cas
       return kBatchRefused;
     }
   }
+  const char* row_word = records ? "record" : "row";
   std::unique_ptr<JsonLines> json;
   try {
     for (const std::optional<std::string>* folder : {&line.report, &line.wheel, &line.page})
@@ -359,14 +376,20 @@ int batch_of_rows(const CommandLine& line, const PlatformSettings& settings, Cas
   int status = kBatchWritten;
   for (size_t r = 1; r < rows.size(); ++r) {
     const int number = static_cast<int>(r);
-    ChartArguments arguments;
-    for (size_t c = 0; c < columns.size() && c < rows[r].fields.size(); ++c)
-      if (!rows[r].fields[c].empty()) set_chart_argument(arguments, columns[c], rows[r].fields[c]);
-    arguments = arguments.over(line.chart);
     ChartState chart;
-    const Caster::Outcome cast = caster.cast(arguments, chart);
+    Caster::Outcome cast;
+    if (records) {
+      const RecordReplies& record = kept[r - 1];
+      if (!record.replies) cast = {kBatchRefused, "refused: " + record.refusal, {}};
+      else if (!caster.cast_replies(*record.replies, nullptr, chart)) cast = {kBatchRefused, "refused", {}};
+    } else {
+      ChartArguments arguments;
+      for (size_t c = 0; c < columns.size() && c < rows[r].fields.size(); ++c)
+        if (!rows[r].fields[c].empty()) set_chart_argument(arguments, columns[c], rows[r].fields[c]);
+      cast = caster.cast(arguments.over(line.chart), chart);
+    }
     if (cast.status != kBatchWritten) {
-      err << "zenqaro: row " << number << ": " << cast.message << "\n";
+      err << "zenqaro: " << row_word << " " << number << ": " << cast.message << "\n";
       status = kBatchNotWritten;
       continue;
     }
@@ -383,7 +406,7 @@ int batch_of_rows(const CommandLine& line, const PlatformSettings& settings, Cas
       if (line.wheel) write_new_file(numbered(*line.wheel, number, ".png"), o.png);
       if (line.page) write_page(line, settings, chart, numbered(*line.page, number, ".pdf"));
     } catch (const IoError& e) {
-      err << "zenqaro: row " << number << ": " << failure_text(e) << "\n";
+      err << "zenqaro: " << row_word << " " << number << ": " << failure_text(e) << "\n";
       // Standard output gone, or the JSON file failing, ends the batch: nothing after can be written.
       if (to_standard_output(line.report) || json) {
         return kBatchNotWritten;
@@ -403,7 +426,7 @@ int batch_of_rows(const CommandLine& line, const PlatformSettings& settings, Cas
 }  // namespace
 
 int run_batch(const CommandLine& line, const PlatformSettings& settings, const Clock& clock,
-              std::istream& in, std::ostream& err) {
+              std::istream& in, std::ostream& err, const ChartReplies* opened) {
   if ((to_standard_output(line.report) || to_standard_output(line.json) || to_standard_output(line.wheel)) &&
       !standard_output_open()) {
     err << "zenqaro: standard output is closed; nothing is written\n";
@@ -418,7 +441,7 @@ int run_batch(const CommandLine& line, const PlatformSettings& settings, const C
     return kBatchRefused;
   }
   Caster caster(settings, clock, err);
-  return line.batch ? batch_of_rows(line, settings, caster, in, err) : single_chart(line, settings, caster, err);
+  return line.batch ? batch_of_rows(line, settings, caster, in, err) : single_chart(line, settings, caster, opened, err);
 }
 
 }  // namespace zenqaro

@@ -64,6 +64,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   if (outcome_option->count() > 0) cl.outcome = std::make_pair(outcome.at(0), outcome.at(1));
   if (c.place && (c.zone || c.lon || c.lat))
     parsed.refusal = "--place gives the zone, longitude and latitude; leave out --zone, --lon and --lat";
+  else if (cl.open && (c.question || c.date || c.time || c.zone || c.lon || c.lat || c.place || c.now))
+    parsed.refusal = "--open takes the chart from its record; only --houses may be given with it";
   else if (c.now && (c.date || c.time))
     parsed.refusal = "--now gives the date and time; leave out --date and --time";
   return parsed;

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "app/batch.h"
+#include "app/casebook_arguments.h"
 #include "app/command_line.h"
+#include "casebook/casebook_file.h"
+#include "entry/entry_checks.h"
 #include "control/options.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/display_choice.h"
@@ -160,7 +163,28 @@ int main(int argc, char** argv) {
   const PlatformSettings settings = PlatformSettings::from_environment();
   for (const std::string& warning : settings.warnings) std::cerr << "zenqaro: " << warning << "\n";
   const std::unique_ptr<Clock> clock = make_clock(settings);
-  if (line.batch_output()) return run_batch(line, settings, *clock, std::cin, std::cerr);
+  if (line.casebook) return list_casebook(*line.casebook, std::cout, std::cerr);
+  if (line.outcome) return record_outcome_of(line.outcome->first, line.outcome->second, *clock, std::cout, std::cerr);
+
+  // A kept record opened again: its fields through the dialog's checks, its house system its
+  // own, else --houses'.
+  std::optional<OpenedRecord> opened;
+  if (line.open) {
+    std::optional<HouseSystem> houses;
+    if (line.chart.houses) {
+      houses = check_house_system(*line.chart.houses);
+      if (!houses) {
+        std::cerr << "zenqaro: --houses \"" << *line.chart.houses
+                  << "\": expected P (Placidus), K (Koch) or R (Regiomontanus)\n";
+        return kArgumentRefused;
+      }
+    }
+    int open_status = 0;
+    opened = open_record(*line.open, houses, std::cerr, open_status);
+    if (!opened) return open_status;
+  }
+  if (line.batch_output())
+    return run_batch(line, settings, *clock, std::cin, std::cerr, opened ? &opened->replies : nullptr);
 
   // Without an output the chart's arguments fill the first chart's dialog.
   ChartState checks;
@@ -175,6 +199,10 @@ int main(int argc, char** argv) {
     place = choose_place(*line.chart.place, std::cerr);
     if (place->exit_status) return *place->exit_status;
   }
+  // Every chart the dialog accepts is kept in the casebook; one that others may read is named.
+  const std::optional<std::string> casebook = casebook_in_use();
+  if (casebook)
+    if (const auto warning = casebook_privacy_warning(*casebook)) std::cerr << "zenqaro: " << *warning << "\n";
   const bool standard_output_closed = hold_closed_standard_output();
   TextScreen screen;
   std::unique_ptr<FrontEnd> front_end;
@@ -205,6 +233,12 @@ int main(int argc, char** argv) {
     RunStart start;
     start.place = place ? &*place->place : nullptr;
     start.first_replies = &replies;
+    if (opened) {
+      start.first_replies = &opened->replies;
+      start.first_without_dialog = true;
+      start.first_note = opened->note;
+    }
+    if (casebook) start.keep_chart = casebook_keeper(*casebook);
     run_program(machine, start);
   } catch (const ProgramBreak&) {
     // CTRL-BREAK, or the end of a headless run's input: the program ends at once.

@@ -89,7 +89,7 @@ void cast_entered_chart(ChartState& chart) {
 }
 
 void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place,
-                 const ChartReplies* replies) {
+                 const ChartReplies* replies, const ChartKeeper& keep) {
   TextScreen& screen = machine.screen;
   reset(chart);
   screen.set_text_mode();
@@ -100,6 +100,7 @@ void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place,
   machine.keys.wait_for_key();
   screen.set_colour(YELLOW);
   run_chart_entry(chart, screen, machine.keys, machine.clock, place, replies);
+  if (keep) chart.record_note = keep(chart);
   compute_chart(chart, screen);
   screen.set_window(1, TextScreen::kRows);
   chart.adapter_mode = probe_graphics_adapter(machine.settings);
@@ -199,8 +200,7 @@ void run_program(Machine& machine, const RunStart& start) {
       start_chart_without_dialog(chart, machine, start.place, *replies);
       chart.record_note = start.first_note;
     } else {
-      start_chart(chart, machine, start.place, replies);
-      if (start.keep_chart) chart.record_note = start.keep_chart(chart);
+      start_chart(chart, machine, start.place, replies, start.keep_chart);
     }
     replies = nullptr;
     first = false;

@@ -12,6 +12,11 @@
 
 namespace zenqaro {
 
+// Keeps a chart as the dialog has accepted it, before it is cast (the casebook); what it
+// returns, when not empty, stands under the menu's notes for that chart (a record that could
+// not be kept).
+using ChartKeeper = std::function<std::string(const ChartState&)>;
+
 // What the command line gives a run: the place of every chart of the run (its zone, longitude
 // and latitude), and replies that fill the first chart's dialog.
 struct RunStart {
@@ -21,9 +26,8 @@ struct RunStart {
   // kept record opened again), and `first_note` stands under the menu's notes for it.
   bool first_without_dialog = false;
   std::string first_note;
-  // Keeps each chart accepted in the dialog (the casebook); what it returns, when not empty,
-  // stands under the menu's notes for that chart (a record that could not be kept).
-  std::function<std::string(const ChartState&)> keep_chart;
+  // Keeps each chart accepted in the dialog (the casebook).
+  ChartKeeper keep_chart;
 };
 
 // Runs the program until the user leaves it (menu item 7). CTRL-BREAK ends it by ProgramBreak.
@@ -33,7 +37,7 @@ enum class MenuOutcome { kExit, kNewChart };
 
 // Builds one chart: reset, options file, title screen, dialog, the chart steps, adapter probe.
 void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place = nullptr,
-                 const ChartReplies* replies = nullptr);
+                 const ChartReplies* replies = nullptr, const ChartKeeper& keep = {});
 // Builds one chart from complete replies without the title or the dialog: reset, options
 // file, the replies stored as the dialog stores them, the chart steps, adapter probe. False
 // when the place's zone at that time lies outside the field's range.
