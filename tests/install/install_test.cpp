@@ -138,7 +138,7 @@ TEST_F(InstalledTree, ZenqaroPageListsEveryOptionAndEverySettingOfTheStandInPc) 
   EXPECT_EQ(options, one_to_thirty);
 
   EXPECT_EQ(settings_documented(page),
-            (std::set<std::string>{"ZENQARO_ADAPTER", "ZENQARO_CLOCK", "ZENQARO_DISPLAY",
+            (std::set<std::string>{"ZENQARO_ADAPTER", "ZENQARO_CASEBOOK", "ZENQARO_CLOCK", "ZENQARO_DISPLAY",
                                    "ZENQARO_FONTS", "ZENQARO_PAGE", "ZENQARO_PRINTER", "ZENQARO_PRINTER_TIMEOUT",
                                    "ZENQARO_SCREENS"}));
   std::vector<std::string> menu;  // the lines of the subsection on the menu
