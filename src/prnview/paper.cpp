@@ -1,9 +1,6 @@
 #include "prnview/paper.h"
 
-#include <paper.h>
-
-#include <cstdlib>
-
+#include "platform/devices/system_paper.h"
 #include "platform/machine/ascii_case.h"
 
 namespace zenqaro::prnview {
@@ -20,12 +17,8 @@ std::optional<Paper> paper_named(std::string_view name) {
 }
 
 Paper system_paper() {
-  ::paperinit();
-  char* name = ::systempapername();
-  std::optional<Paper> paper = name ? paper_named(name) : std::nullopt;
-  std::free(name);
-  ::paperdone();
-  return paper.value_or(letter_paper());
+  const std::optional<std::string> name = system_paper_name();
+  return (name ? paper_named(*name) : std::nullopt).value_or(letter_paper());
 }
 
 }  // namespace zenqaro::prnview

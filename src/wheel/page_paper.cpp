@@ -1,9 +1,6 @@
 #include "wheel/page_paper.h"
 
-#include <paper.h>
-
-#include <cstdlib>
-
+#include "platform/devices/system_paper.h"
 #include "platform/machine/ascii_case.h"
 
 namespace zenqaro {
@@ -20,12 +17,8 @@ std::optional<PagePaper> page_paper_named(std::string_view name) {
 }
 
 PagePaper system_page_paper() {
-  ::paperinit();
-  char* name = ::systempapername();
-  std::optional<PagePaper> paper = name ? page_paper_named(name) : std::nullopt;
-  std::free(name);
-  ::paperdone();
-  return paper.value_or(letter_page_paper());
+  const std::optional<std::string> name = system_paper_name();
+  return (name ? page_paper_named(*name) : std::nullopt).value_or(letter_page_paper());
 }
 
 }  // namespace zenqaro
