@@ -88,37 +88,44 @@ void cast_entered_chart(ChartState& chart) {
       std::string(name) + " houses are undefined at this latitude; Regiomontanus houses are used.";
 }
 
+namespace {
+
+// A new chart's start: the state emptied, the text screen, the options file.
+void begin_chart(ChartState& chart, Machine& machine) {
+  reset(chart);
+  machine.screen.set_text_mode();
+  machine.screen.set_colour(YELLOW);
+  machine.screen.write_line();
+  load_options(chart, machine.screen, machine.keys);
+}
+
+// The entered chart cast, and the display probed for the wheel.
+void finish_chart(ChartState& chart, Machine& machine) {
+  compute_chart(chart, machine.screen);
+  machine.screen.set_window(1, TextScreen::kRows);
+  chart.adapter_mode = probe_graphics_adapter(machine.settings);
+}
+
+}  // namespace
+
 void start_chart(ChartState& chart, Machine& machine, const ChartPlace* place,
                  const ChartReplies* replies, const ChartKeeper& keep) {
   TextScreen& screen = machine.screen;
-  reset(chart);
-  screen.set_text_mode();
-  screen.set_colour(YELLOW);
-  screen.write_line();
-  load_options(chart, screen, machine.keys);
+  begin_chart(chart, machine);
   show_title_screen(screen);
   machine.keys.wait_for_key();
   screen.set_colour(YELLOW);
   run_chart_entry(chart, screen, machine.keys, machine.clock, place, replies);
   if (keep) chart.record_note = keep(chart);
-  compute_chart(chart, screen);
-  screen.set_window(1, TextScreen::kRows);
-  chart.adapter_mode = probe_graphics_adapter(machine.settings);
+  finish_chart(chart, machine);
 }
 
 bool start_chart_without_dialog(ChartState& chart, Machine& machine, const ChartPlace* place,
                                 const ChartReplies& replies) {
-  TextScreen& screen = machine.screen;
-  reset(chart);
-  screen.set_text_mode();
-  screen.set_colour(YELLOW);
-  screen.write_line();
-  load_options(chart, screen, machine.keys);
+  begin_chart(chart, machine);
   if (!store_replies(chart, replies, place)) return false;
-  screen.clear_screen();
-  compute_chart(chart, screen);
-  screen.set_window(1, TextScreen::kRows);
-  chart.adapter_mode = probe_graphics_adapter(machine.settings);
+  machine.screen.clear_screen();
+  finish_chart(chart, machine);
   return true;
 }
 

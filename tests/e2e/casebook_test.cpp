@@ -17,18 +17,13 @@ namespace zenqaro {
 namespace {
 
 using namespace testing::report_charts;
+using testing::lines_of;
 using testing::ProgramRun;
 using testing::read_file;
 using testing::run_zenqaro;
 using testing::TempDir;
 using testing::write_file;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class Casebook : public ::testing::Test {
  protected:

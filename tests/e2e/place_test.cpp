@@ -15,18 +15,13 @@
 namespace zenqaro {
 namespace {
 
+using testing::lines_of;
 using testing::ProgramRun;
 using testing::read_file;
 using testing::run_zenqaro;
 using testing::TempDir;
 using testing::write_file;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Row r (from 1) of the last screen written.
 std::string last_screen_row(const std::string& screens, int r) {
