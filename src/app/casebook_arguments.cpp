@@ -101,13 +101,14 @@ int record_outcome_of(const std::string& number, const std::string& text, const 
   }
 }
 
-std::optional<OpenedRecord> open_record(const std::string& spec, std::optional<HouseSystem> houses,
-                                        std::ostream& err, int& status) {
+std::optional<OpenedRecord> open_record(const std::string& record_name,
+                                        std::optional<HouseSystem> houses, std::ostream& err,
+                                        int& status) {
   std::vector<AafRecord> records;
   size_t number = 1;
   std::string source;
   try {
-    if (const auto n = record_number(spec)) {
+    if (const auto n = record_number(record_name)) {
       const std::optional<std::string> path = casebook_in_use();
       if (!path) {
         err << "zenqaro: " << no_casebook_message() << "\n";
@@ -118,23 +119,23 @@ std::optional<OpenedRecord> open_record(const std::string& spec, std::optional<H
       number = *n;
       source = "the casebook";
     } else {
-      std::string file = spec;
-      const size_t colon = spec.rfind(':');
-      if (colon != std::string::npos && record_number(spec.substr(colon + 1)) &&
-          names_aaf_file(spec.substr(0, colon))) {
-        file = spec.substr(0, colon);
-        number = *record_number(spec.substr(colon + 1));
+      std::string file = record_name;
+      const size_t colon = record_name.rfind(':');
+      if (colon != std::string::npos && record_number(record_name.substr(colon + 1)) &&
+          names_aaf_file(record_name.substr(0, colon))) {
+        file = record_name.substr(0, colon);
+        number = *record_number(record_name.substr(colon + 1));
       }
       records = read_aaf_file(file);
       source = file;
     }
   } catch (const IoError& e) {
-    err << "zenqaro: --open " << spec << ": " << e.what() << "\n";
+    err << "zenqaro: --open " << record_name << ": " << e.what() << "\n";
     status = kCasebookNotWritten;
     return std::nullopt;
   }
   if (number > records.size()) {
-    err << "zenqaro: --open " << spec << ": " << source << " holds " << records.size()
+    err << "zenqaro: --open " << record_name << ": " << source << " holds " << records.size()
         << (records.size() == 1 ? " record" : " records") << ", no record " << number << "\n";
     status = kCasebookRefused;
     return std::nullopt;
@@ -143,7 +144,7 @@ std::optional<OpenedRecord> open_record(const std::string& spec, std::optional<H
   std::string note, refusal;
   const std::optional<ChartReplies> replies = replies_of_record(record, houses, note, refusal);
   if (!replies) {
-    err << "zenqaro: --open " << spec << ": record " << number << " is refused: " << refusal << "\n";
+    err << "zenqaro: --open " << record_name << ": record " << number << " is refused: " << refusal << "\n";
     status = kCasebookRefused;
     return std::nullopt;
   }

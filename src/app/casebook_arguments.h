@@ -39,12 +39,13 @@ struct OpenedRecord {
   ChartReplies replies;
   std::string note;
 };
-// The record that `spec` names (N: the casebook's; FILE.aaf or FILE.aaf:N: that file's first
-// or N-th), as replies through the dialog's checks; `houses` gives a record that names no house
-// system its own (else Regiomontanus). Nothing, with the message on `err` and `status` set, when
-// it cannot be opened.
-std::optional<OpenedRecord> open_record(const std::string& spec, std::optional<HouseSystem> houses,
-                                        std::ostream& err, int& status);
+// The record --open names in `record_name` (N: the casebook's N-th; FILE.aaf or FILE.aaf:N:
+// that file's first or N-th), as replies through the dialog's checks; `houses` gives a record
+// that names no house system its own (else Regiomontanus). Nothing, with the message on `err`
+// and `status` set, when it cannot be opened.
+std::optional<OpenedRecord> open_record(const std::string& record_name,
+                                        std::optional<HouseSystem> houses, std::ostream& err,
+                                        int& status);
 
 // The replies of every record of an AAF text (a batch file), by record: the replies, or why the
 // record is refused.
