@@ -26,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DiscardingSink : public ByteSink {
- public:
-  void write(std::string_view) override {}
-};
-
 StrengthTally report_tally(const ChartState& chart) {
   TextScreen screen;
   std::istringstream none;

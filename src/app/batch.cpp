@@ -56,12 +56,6 @@ struct UnseenConsole {
   Keyboard keys{screen, front_end};
 };
 
-// The bytes of a report that is written only for its tally.
-class DiscardingSink : public ByteSink {
- public:
-  void write(std::string_view) override {}
-};
-
 bool to_standard_output(const std::optional<std::string>& target) { return target && *target == "-"; }
 
 // The failure as the message table words it, without its "** ERROR - ".

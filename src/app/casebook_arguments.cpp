@@ -7,18 +7,13 @@
 #include "casebook/casebook_listing.h"
 #include "casebook/chart_record.h"
 #include "casebook/aaf_record.h"
+#include "platform/machine/ascii_case.h"
 #include "platform/machine/errors.h"
+#include "platform/machine/plain_text.h"
 
 namespace zenqaro {
 
 namespace {
-
-bool all_digits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 // "N" of --open and --outcome: a record's number from 1.
 std::optional<size_t> record_number(const std::string& text) {
@@ -42,9 +37,7 @@ std::string iso_date(const ClockDate& d) {
 
 bool names_aaf_file(const std::string& path) {
   if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return tail == ".aaf";
+  return lower_case(path.substr(path.size() - 4)) == ".aaf";
 }
 
 std::optional<std::string> casebook_in_use() { return casebook_path(casebook_environment()); }

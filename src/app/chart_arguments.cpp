@@ -9,6 +9,7 @@
 #include "platform/machine/ascii_case.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/keyboard.h"
+#include "platform/machine/plain_text.h"
 
 namespace zenqaro {
 
@@ -29,19 +30,6 @@ constexpr std::array<Column, 8> kColumns{{
 
 ArgumentRefusal refused(std::string_view name, const std::string& value, std::string_view expected) {
   return {"--" + std::string(name) + " \"" + value + "\": expected " + std::string(expected)};
-}
-
-std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-bool all_digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 // The question as the keyboard would have taken it typed: the PC's bytes of its characters,
@@ -79,14 +67,14 @@ bool set_chart_argument(ChartArguments& arguments, std::string_view name, std::s
 }
 
 std::optional<ClockReply> clock_reply(std::string_view value) {
-  std::string text = upper_case(trimmed(value));
+  std::string text = upper_case(trim_blanks(value));
   // A or P after the time, with or without a blank, as "P", "PM" or "P.M.".
   std::optional<char> meridiem;
   for (const char* suffix : {"A.M.", "P.M.", "AM", "PM", "A", "P"}) {
     const std::string_view s(suffix);
     if (text.size() > s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0) {
       meridiem = s[0];
-      text = trimmed(text.substr(0, text.size() - s.size()));
+      text = std::string(trim_blanks(std::string_view(text).substr(0, text.size() - s.size())));
       break;
     }
   }

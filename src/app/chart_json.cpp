@@ -4,6 +4,7 @@
 
 #include "control/basic_math.h"
 #include "platform/machine/cp437.h"
+#include "platform/machine/plain_text.h"
 #include "program/ephemeris_future.h"
 #include "report/aspect_table.h"
 #include "report/aspects.h"
@@ -30,11 +31,7 @@ json object(size_t keys) {
   return o;
 }
 
-std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
 
 std::string name_of(const ChartState& chart, int p) { return trimmed(chart.point_name(p)); }
 

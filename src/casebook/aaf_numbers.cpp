@@ -1,5 +1,7 @@
 #include "casebook/aaf_numbers.h"
 
+#include <cstdio>
+
 #include <charconv>
 #include <cmath>
 
@@ -32,6 +34,12 @@ std::string shortest_decimal_text(double value, int most) {
     if (read_decimal(text) == value) return text;
   }
   return decimal_text(value, most);
+}
+
+std::string two_digits(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
 }
 
 }  // namespace zenqaro

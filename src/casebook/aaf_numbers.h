@@ -19,4 +19,7 @@ std::string decimal_text(double value, int decimals);
 // 4.933889.
 std::string shortest_decimal_text(double value, int most);
 
+// A whole number below 100 in two digits, a leading zero below 10: 05, 43.
+std::string two_digits(int n);
+
 }  // namespace zenqaro

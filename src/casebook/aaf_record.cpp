@@ -342,11 +342,6 @@ std::string written_text(const std::optional<std::string>& value) {
   return t.empty() ? "*" : std::string(t);
 }
 
-std::string two_digits(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", n);
-  return text;
-}
 
 std::string written_date(const std::optional<AafDate>& d) {
   if (!d) return "*";

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "casebook/aaf_numbers.h"
 #include "casebook/chart_record.h"
 #include "entry/entry_checks.h"
 #include "place/gazetteer.h"
@@ -41,8 +42,6 @@ std::string in_columns(std::string_view text, size_t columns) {
 std::string right_aligned(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
-
-std::string two_digits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
 
 std::string angle_text(const AafAngle& a) {
   return std::to_string(a.degrees) + a.side + two_digits(a.minutes);

@@ -190,16 +190,7 @@ void write_chart_page(const ChartState& chart, const std::string& path, const Pa
   if (!format)
     throw IoError(ErrorCode::kInvalidFileName, "the chart page is written as FILE.pdf or FILE.svg, not " + path);
   // The page is drawn before the file is made, so that a page that cannot be drawn leaves no file.
-  const std::string bytes = chart_page_bytes(chart, *format, style);
-  std::unique_ptr<ByteSink> file = create_new_file(path);
-  try {
-    file->write(bytes);
-    file->close();
-  } catch (const IoError&) {
-    file.reset();
-    remove_file_quietly(path);  // our own file, created a moment ago
-    throw;
-  }
+  write_new_file(path, chart_page_bytes(chart, *format, style));
 }
 
 }  // namespace zenqaro

@@ -9,6 +9,7 @@
 #include "platform/machine/ascii_case.h"
 #include "platform/machine/colours.h"
 #include "platform/machine/cp437.h"
+#include "platform/machine/plain_text.h"
 #include "platform/machine/number_text.h"
 #include "report/aspects.h"
 #include "report/chart_header.h"
@@ -47,12 +48,7 @@ double cusp_of_house(const ChartState& chart, int house) {
   return chart.house_cusp[slot_of_house(house)];
 }
 
-std::string trimmed(std::string s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
+std::string trimmed(std::string_view s) { return std::string(trim_blanks(s)); }
 
 // "2:45 p.m." from an H.MM time and its meridiem.
 std::string clock_text(double hm, const std::string& meridiem) {

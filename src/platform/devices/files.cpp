@@ -76,8 +76,8 @@ void check_name_is_free(const std::string& path) {
   // The name is free; its folder must be there to take it.
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  if (::stat(folder.c_str(), &st) != 0) throw io_error_from_errno(errno, "cannot use " + folder);
-  if (!S_ISDIR(st.st_mode)) throw io_error_from_errno(ENOTDIR, "cannot use " + folder);
+  if (::stat(folder.c_str(), &st) != 0) throw io_error_from_errno(errno, "cannot use " + folder + " for " + path);
+  if (!S_ISDIR(st.st_mode)) throw io_error_from_errno(ENOTDIR, "cannot use " + folder + " for " + path);
 }
 
 void remove_file_quietly(const std::string& path) { ::unlink(path.c_str()); }

@@ -70,6 +70,13 @@ class MemorySink : public ByteSink {
   std::string& bytes_;
 };
 
+// A sink that takes the bytes and keeps none: a report written only for what its sections find
+// (the strength tally).
+class DiscardingSink : public ByteSink {
+ public:
+  void write(std::string_view) override {}
+};
+
 // The printer and the disk file: bytes unchanged, CR LF line ends, a line ended by itself just
 // before a printable character would pass the width. Bytes below 32 do not advance the column;
 // CR sets it back to the start of the line.
