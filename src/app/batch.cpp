@@ -14,10 +14,10 @@
 
 #include "app/casebook_arguments.h"
 #include "app/chart_json.h"
-#include "entry/entry_checks.h"
 #include "app/csv_rows.h"
 #include "control/io_handler.h"
 #include "control/options.h"
+#include "entry/entry_checks.h"
 #include "platform/devices/files.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/graphics/png_writer.h"

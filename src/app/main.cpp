@@ -13,7 +13,6 @@
 #include "app/casebook_arguments.h"
 #include "app/command_line.h"
 #include "casebook/casebook_file.h"
-#include "entry/entry_checks.h"
 #include "control/options.h"
 #include "platform/devices/signal_rescue.h"
 #include "platform/display/display_choice.h"
@@ -178,27 +177,7 @@ int main(int argc, char** argv) {
   if (line.casebook) return list_casebook(*line.casebook, std::cout, std::cerr);
   if (line.outcome) return record_outcome_of(line.outcome->first, line.outcome->second, *clock, std::cout, std::cerr);
 
-  // A kept record opened again: its fields through the dialog's checks, its house system its
-  // own, else --houses'.
-  std::optional<OpenedRecord> opened;
-  if (line.open) {
-    std::optional<HouseSystem> houses;
-    if (line.chart.houses) {
-      houses = check_house_system(*line.chart.houses);
-      if (!houses) {
-        std::cerr << "zenqaro: --houses \"" << *line.chart.houses
-                  << "\": expected P (Placidus), K (Koch) or R (Regiomontanus)\n";
-        return kArgumentRefused;
-      }
-    }
-    int open_status = 0;
-    opened = open_record(*line.open, houses, std::cerr, open_status);
-    if (!opened) return open_status;
-  }
-  if (line.batch_output())
-    return run_batch(line, settings, *clock, std::cin, std::cerr, opened ? &opened->replies : nullptr);
-
-  // Without an output the chart's arguments fill the first chart's dialog.
+  // The chart's arguments, each through the dialog's check.
   ChartState checks;
   reset(checks);
   ChartReplies replies;
@@ -206,6 +185,19 @@ int main(int argc, char** argv) {
     std::cerr << "zenqaro: " << refusal->line << "\n";
     return kArgumentRefused;
   }
+
+  // A kept record opened again: its fields through the dialog's checks, its house system its
+  // own, else --houses' (the one chart argument a record takes).
+  std::optional<OpenedRecord> opened;
+  if (line.open) {
+    int open_status = 0;
+    opened = open_record(*line.open, replies.house_system, std::cerr, open_status);
+    if (!opened) return open_status;
+  }
+  if (line.batch_output())
+    return run_batch(line, settings, *clock, std::cin, std::cerr, opened ? &opened->replies : nullptr);
+
+  // Without an output the chart's arguments fill the first chart's dialog.
   std::optional<PlaceStart> place;
   if (line.chart.place) {
     place = choose_place(*line.chart.place, std::cerr);
