@@ -1,11 +1,12 @@
 #include "entry/entry_reply.h"
 
-#include <optional>
-
 namespace zenqaro {
 
-RowEcho::RowEcho(TextScreen& screen)
-    : screen_(screen), row_(screen.cursor_row()), column_(screen.cursor_column()) {}
+void RowEcho::begin() {
+  row_ = screen_.cursor_row();
+  column_ = screen_.cursor_column();
+  text_.clear();
+}
 
 size_t RowEcho::room() const {
   return column_ > TextScreen::kColumns ? 0 : static_cast<size_t>(TextScreen::kColumns - column_ + 1);
@@ -36,27 +37,14 @@ void RowEcho::show_tail() {
   screen_.write(std::string_view(text_).substr(text_.size() - room()));
 }
 
-namespace {
-
-// Reads replies on their rows until `take` accepts one; a refused one is redone from start on
-// the next lines, as the console does.
-template <typename Take>
-auto read_on_row(Keyboard& keys, Take take) {
-  TextScreen& screen = keys.screen();
-  for (;;) {
-    screen.write("? ");
-    RowEcho echo(screen);
-    const std::string line = keys.read_typed_line(echo);
-    screen.new_line();
-    if (const auto reply = take(line)) return *reply;
-    screen.write_line("Redo from start");
-  }
+std::string read_reply_on_row(Keyboard& keys) {
+  RowEcho echo(keys.screen());
+  return keys.read_field(echo);
 }
 
-}  // namespace
-
-std::string read_reply_on_row(Keyboard& keys) { return read_on_row(keys, single_field); }
-
-double read_number_on_row(Keyboard& keys) { return read_on_row(keys, numeric_reply); }
+double read_number_on_row(Keyboard& keys) {
+  RowEcho echo(keys.screen());
+  return keys.read_number(echo);
+}
 
 }  // namespace zenqaro

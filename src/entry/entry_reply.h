@@ -9,12 +9,14 @@
 
 namespace zenqaro {
 
-// Echoes a typed reply from the cursor to the end of its row. A reply longer than the room left
-// shows its last characters, the row scrolling to the left as it is typed, and never runs on
-// to the rows below; a reply that fits is written exactly as the console writes it.
+// Echoes a typed reply from the cursor (where the line begins) to the end of its row. A reply
+// longer than the room left shows its last characters, the row scrolling to the left as it is
+// typed, and never runs on to the rows below; a reply that fits is written exactly as the
+// console writes it.
 class RowEcho final : public LineEcho {
  public:
-  explicit RowEcho(TextScreen& screen);
+  explicit RowEcho(TextScreen& screen) : screen_(screen) {}
+  void begin() override;
   void echo(char ch) override;
   void erase_last() override;
 
@@ -22,7 +24,7 @@ class RowEcho final : public LineEcho {
   size_t room() const;
   void show_tail();
   TextScreen& screen_;
-  int row_, column_;
+  int row_ = 0, column_ = 0;
   std::string text_;
 };
 

@@ -30,10 +30,6 @@ std::string typed_reply(EntryDialog& d, EntryField field) {
   return read_reply_on_row(d.keys);
 }
 
-}  // namespace
-
-namespace {
-
 // A reply given before the dialog, shown on its row in place of a typed one; else the typed
 // reply.
 std::string given_or_typed(EntryDialog& d, EntryField field, const std::optional<std::string>& given,

@@ -106,8 +106,13 @@ std::string Keyboard::read_typed_line(LineEcho& echo) {
 }
 
 std::string Keyboard::read_line() {
-  screen_.write("? ");
   ScreenEcho<TextScreen> echo(screen_);
+  return read_line(echo);
+}
+
+std::string Keyboard::read_line(LineEcho& echo) {
+  screen_.write("? ");
+  echo.begin();
   std::string line = read_typed_line(echo);
   screen_.new_line();
   return line;
@@ -144,16 +149,26 @@ std::optional<double> numeric_reply(const std::string& reply) {
 void Keyboard::redo_from_start() { screen_.write_line("Redo from start"); }
 
 std::string Keyboard::read_field() {
+  ScreenEcho<TextScreen> echo(screen_);
+  return read_field(echo);
+}
+
+std::string Keyboard::read_field(LineEcho& echo) {
   for (;;) {
-    const auto field = single_field(read_line());
+    const auto field = single_field(read_line(echo));
     if (field) return *field;
     redo_from_start();
   }
 }
 
 double Keyboard::read_number() {
+  ScreenEcho<TextScreen> echo(screen_);
+  return read_number(echo);
+}
+
+double Keyboard::read_number(LineEcho& echo) {
   for (;;) {
-    const auto value = numeric_reply(read_line());
+    const auto value = numeric_reply(read_line(echo));
     if (value) return *value;
     redo_from_start();
   }

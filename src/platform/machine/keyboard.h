@@ -15,6 +15,8 @@ namespace zenqaro {
 // graphics screen.
 class LineEcho {
  public:
+  // A new line begins at the cursor, after its prompt.
+  virtual void begin() {}
   virtual void echo(char ch) = 0;
   virtual void erase_last() = 0;
 
@@ -56,9 +58,11 @@ class Keyboard {
     read_key();
   }
 
-  // Writes "? " and reads one typed line with echo, ended by RETURN; the line is ended on the
-  // screen afterwards. The text is returned as typed.
+  // Writes "? " and reads one typed line with echo (on the text screen at the cursor, or by
+  // `echo`), ended by RETURN; the line is ended on the screen afterwards. The text is returned
+  // as typed.
   std::string read_line();
+  std::string read_line(LineEcho& echo);
   // The keys of one typed line up to RETURN, echoed (the prompt and the line end are the
   // caller's): Backspace removes the last character, extended keys and control bytes are
   // dropped; a headless front end gives the whole line up to LF, a CR before it dropped.
@@ -66,9 +70,11 @@ class Keyboard {
   // A typed reply of one field: blanks around it dropped, double quotes around it removed;
   // a comma outside double quotes makes the console write "Redo from start" and ask again.
   std::string read_field();
+  std::string read_field(LineEcho& echo);
   // A typed numeric reply: an empty reply reads 0; anything that is not one number gives
   // "Redo from start" and the question is asked again.
   double read_number();
+  double read_number(LineEcho& echo);
 
   // SHIFT-PrtSc is no key: the PC's print-screen service answers it, and the program never
   // sees it. Where a terminal cannot deliver SHIFT-PrtSc, F12 (a zero, then 134) stands for it.
